@@ -1,0 +1,16 @@
+// The connection number of each kind of file, shown in open_new_file's error report.
+#pragma once
+
+namespace kz {
+
+enum UnitNumber : int {
+  kUnitLastInput = 10,     // kadro.tmp, zarn.tmp
+  kUnitCif = 11,           // the CIF file and its rewrite
+  kUnitXref = 12,          // the .xref file
+  kUnitOrderingList = 13,  // kadro.dat
+  kUnitStructure = 20,     // the .zarn structure file
+  kUnitAtoms = 21,         // the .atm file for ATOMS
+  kUnitUrms = 22,          // the .urms displacement file
+};
+
+}  // namespace kz
