@@ -1,0 +1,60 @@
+// Placeholders for library routines that are still being built.
+#include "Model/file_utils.h"
+#include "Model/fortran_format.h"
+#include "Model/free_format.h"
+#include "Model/labelled_print.h"
+#include "Model/list_read.h"
+#include "Model/prompts.h"
+#include "Model/run_stop.h"
+#include "Model/text_utils.h"
+
+namespace kz {
+namespace {
+[[noreturn]] void pending(const char* what) {
+  throw RunTimeError(std::string(what) + " is not built yet");
+}
+}  // namespace
+
+// (each helper deletes its own placeholders here when its file lands)
+// -- fortran_format / free_format
+std::string fmt_i(long long, int) { pending("fmt_i"); }
+std::string fmt_i0(long long) { pending("fmt_i0"); }
+std::string fmt_f(double, int, int) { pending("fmt_f"); }
+std::string fmt_g(double, int, int) { pending("fmt_g"); }
+std::string fmt_e(double, int, int) { pending("fmt_e"); }
+std::string fmt_a(const std::string&, int) { pending("fmt_a"); }
+std::string fmt_x(int) { pending("fmt_x"); }
+std::string FreeItem::str() const { pending("FreeItem::str"); }
+void write_free_items(std::ostream&, const std::vector<FreeItem>&) { pending("write_free_items"); }
+// -- list_read / prompts
+ReadStatus ListReader::next_int(int&) { pending("next_int"); }
+ReadStatus ListReader::next_real(float&) { pending("next_real"); }
+ReadStatus read_int(const std::string&, int&) { pending("read_int"); }
+ReadStatus read_real(const std::string&, float&) { pending("read_real"); }
+void read_int_or_fail(const std::string&, int&) { pending("read_int_or_fail"); }
+void read_real_or_fail(const std::string&, float&) { pending("read_real_or_fail"); }
+void get_intd(Console&, int&, const std::string&, int) { pending("get_intd"); }
+void get_int(Console&, int&, const std::string&, int) { pending("get_int"); }
+void get_stringd(Console&, std::string&, const std::string&, int&, int) { pending("get_stringd"); }
+void get_param2(Console&, float&, const std::string&, int) { pending("get_param2"); }
+void get_param2(Console&, float&, const std::string&) { pending("get_param2"); }
+// -- labelled_print / file_utils / text_utils
+void prog_header(Console&, const std::string&, const std::string&, const std::string&,
+                 const std::string&, int, std::ostream*) { pending("prog_header"); }
+void pr_int(std::ostream&, const std::string&, int) { pending("pr_int"); }
+void pr_int_2(std::ostream&, const std::string&, int, const std::string&, int) { pending("pr_int_2"); }
+void pr_par(std::ostream&, const std::string&, float) { pending("pr_par"); }
+int len_int(int) { pending("len_int"); }
+int ndig(std::ostream&, float) { pending("ndig"); }
+std::string full_path_name(const std::string&) { pending("full_path_name"); }
+int check_file(Console&, std::string&, std::string&, int, int) { pending("check_file"); }
+int open_new_file(Console&, const std::string&, std::ofstream&, int, int, int, int, int) { pending("open_new_file"); }
+void setg_f(std::string&, int&) { pending("setg_f"); }
+int count_word(const std::string&, std::vector<int>&) { pending("count_word"); }
+int len_string(const std::string&) { pending("len_string"); }
+int idot(const std::string&) { pending("idot"); }
+int idotchar(const std::string&, char) { pending("idotchar"); }
+int case_blind_compare(std::ostream&, const std::string&, const std::string&) { pending("case_blind_compare"); }
+void conv_lower_to_upper(char&) { pending("conv_lower_to_upper"); }
+
+}  // namespace kz

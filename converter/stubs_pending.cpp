@@ -1,0 +1,38 @@
+// Placeholders for steps that are still being built; each stops the run plainly.
+#include "Model/run_stop.h"
+#include "converter/atom_types.h"
+#include "converter/atoms_file.h"
+#include "converter/cif_reader.h"
+#include "converter/displacement.h"
+#include "converter/expansion.h"
+#include "converter/multiplicity_warning.h"
+#include "converter/space_group_registry.h"
+#include "converter/structure_writer.h"
+#include "converter/xref_reader.h"
+
+namespace kz {
+namespace {
+[[noreturn]] void pending(const char* what) {
+  throw RunTimeError(std::string(what) + " is not built yet");
+}
+}  // namespace
+
+// (each helper deletes its own placeholders here when its file lands)
+void reg(float&, float&, float&) { pending("reg"); }
+int do_atom(std::ostream&, ConverterRun&, float&, float&, float&, const std::string&,
+            const std::string&, float, int) { pending("do_atom"); }
+CifReadResult readcif(Console&, const std::string&, int, ConverterRun&) { pending("readcif"); }
+void read_xref(Console&, ConverterRun&, const SgSettingTable&) { pending("read_xref"); }
+SgSettingTable build_sg_setting_table() { pending("build_sg_setting_table"); }
+void list_programmed_groups(std::ostream&, const SgSettingTable&) { pending("list_programmed_groups"); }
+void getset(Console&, const SgSettingTable&, int, int&, bool&) { pending("getset"); }
+void gettol(Console&, float&) { pending("gettol"); }
+void multiplicity_warning(std::ostream&, bool&, int, int, const std::string&, int,
+                          const std::string&, float, float, float, int) { pending("multiplicity_warning"); }
+void multiplicity_atom_line(std::ostream&, const std::string&, int, const std::string&) { pending("multiplicity_atom_line"); }
+void make_atom_types(Console&, ConverterRun&) { pending("make_atom_types"); }
+void write_structure_file(Console&, ConverterRun&) { pending("write_structure_file"); }
+void write_atoms_file(Console&, ConverterRun&) { pending("write_atoms_file"); }
+void displacement_step(Console&, ConverterRun&) { pending("displacement_step"); }
+
+}  // namespace kz
