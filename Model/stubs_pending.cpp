@@ -50,11 +50,5 @@ std::string full_path_name(const std::string&) { pending("full_path_name"); }
 int check_file(Console&, std::string&, std::string&, int, int) { pending("check_file"); }
 int open_new_file(Console&, const std::string&, std::ofstream&, int, int, int, int, int) { pending("open_new_file"); }
 void setg_f(std::string&, int&) { pending("setg_f"); }
-int count_word(const std::string&, std::vector<int>&) { pending("count_word"); }
-int len_string(const std::string&) { pending("len_string"); }
-int idot(const std::string&) { pending("idot"); }
-int idotchar(const std::string&, char) { pending("idotchar"); }
-int case_blind_compare(std::ostream&, const std::string&, const std::string&) { pending("case_blind_compare"); }
-void conv_lower_to_upper(char&) { pending("conv_lower_to_upper"); }
 
 }  // namespace kz
