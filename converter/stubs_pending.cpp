@@ -23,13 +23,6 @@ int do_atom(std::ostream&, ConverterRun&, float&, float&, float&, const std::str
             const std::string&, float, int) { pending("do_atom"); }
 CifReadResult readcif(Console&, const std::string&, int, ConverterRun&) { pending("readcif"); }
 void read_xref(Console&, ConverterRun&, const SgSettingTable&) { pending("read_xref"); }
-SgSettingTable build_sg_setting_table() { pending("build_sg_setting_table"); }
-void list_programmed_groups(std::ostream&, const SgSettingTable&) { pending("list_programmed_groups"); }
-void getset(Console&, const SgSettingTable&, int, int&, bool&) { pending("getset"); }
-void gettol(Console&, float&) { pending("gettol"); }
-void multiplicity_warning(std::ostream&, bool&, int, int, const std::string&, int,
-                          const std::string&, float, float, float, int) { pending("multiplicity_warning"); }
-void multiplicity_atom_line(std::ostream&, const std::string&, int, const std::string&) { pending("multiplicity_atom_line"); }
 void make_atom_types(Console&, ConverterRun&) { pending("make_atom_types"); }
 void write_structure_file(Console&, ConverterRun&) { pending("write_structure_file"); }
 void write_atoms_file(Console&, ConverterRun&) { pending("write_atoms_file"); }
