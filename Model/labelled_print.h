@@ -24,7 +24,7 @@ void pr_int_2(std::ostream& out, const std::string& label1, int n1, const std::s
 void pr_par(std::ostream& out, const std::string& label, float x);
 // Number of characters of n as a decimal integer (a minus sign counts).
 int len_int(int n);
-// Decimals (1..7) needed to show |x| to 7 decimals; above 999.9999 writes
+// Decimals (1..7) needed to show |x| to 7 decimals; above 999.9999 (or NaN) writes
 // "ERROR in function ndig" and the pr_par line "x=" on `out`, and returns 0.
 int ndig(std::ostream& out, float x);
 

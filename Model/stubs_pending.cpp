@@ -39,13 +39,6 @@ void get_stringd(Console&, std::string&, const std::string&, int&, int) { pendin
 void get_param2(Console&, float&, const std::string&, int) { pending("get_param2"); }
 void get_param2(Console&, float&, const std::string&) { pending("get_param2"); }
 // -- labelled_print / file_utils / text_utils
-void prog_header(Console&, const std::string&, const std::string&, const std::string&,
-                 const std::string&, int, std::ostream*) { pending("prog_header"); }
-void pr_int(std::ostream&, const std::string&, int) { pending("pr_int"); }
-void pr_int_2(std::ostream&, const std::string&, int, const std::string&, int) { pending("pr_int_2"); }
-void pr_par(std::ostream&, const std::string&, float) { pending("pr_par"); }
-int len_int(int) { pending("len_int"); }
-int ndig(std::ostream&, float) { pending("ndig"); }
 std::string full_path_name(const std::string&) { pending("full_path_name"); }
 int check_file(Console&, std::string&, std::string&, int, int) { pending("check_file"); }
 int open_new_file(Console&, const std::string&, std::ofstream&, int, int, int, int, int) { pending("open_new_file"); }
