@@ -7,4 +7,11 @@ namespace kz {
 
 void displacement_step(Console& con, ConverterRun& run);
 
+// Mean-square displacement (A^2) of an atom with anisotropic U (U11, U22, U33, U12, U13,
+// U23 in A^2) in a general cell: edges in Angstrom, angles in degrees.
+float usq_ave(float a, float b, float c, float alpha, float beta, float gamma, const float u[6]);
+
+// c := a x b for 3-by-3 tables.
+void matrix_prod(float c[3][3], const float a[3][3], const float b[3][3]);
+
 }  // namespace kz

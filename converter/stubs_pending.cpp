@@ -22,9 +22,5 @@ void reg(float&, float&, float&) { pending("reg"); }
 int do_atom(std::ostream&, ConverterRun&, float&, float&, float&, const std::string&,
             const std::string&, float, int) { pending("do_atom"); }
 CifReadResult readcif(Console&, const std::string&, int, ConverterRun&) { pending("readcif"); }
-void make_atom_types(Console&, ConverterRun&) { pending("make_atom_types"); }
-void write_structure_file(Console&, ConverterRun&) { pending("write_structure_file"); }
-void write_atoms_file(Console&, ConverterRun&) { pending("write_atoms_file"); }
-void displacement_step(Console&, ConverterRun&) { pending("displacement_step"); }
 
 }  // namespace kz

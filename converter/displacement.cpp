@@ -1,0 +1,235 @@
+// Mean-square displacements per atom type and pair, and the .urms file (CIF input).
+#include "converter/displacement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Model/file_utils.h"
+#include "Model/fixed_text.h"
+#include "Model/fortran_format.h"
+#include "Model/free_format.h"
+#include "Model/labelled_print.h"
+#include "Model/prompts.h"
+#include "Model/unit_numbers.h"
+
+namespace kz {
+namespace {
+
+constexpr float kTwoPiSquared = 19.73921f;    // 2 pi^2
+constexpr float kSixPiSquared = 59.21763f;    // 6 pi^2
+constexpr float kEightPiSquared = 78.95684f;  // 8 pi^2: B = 8 pi^2 <u2>
+
+// Cosine and sine of an angle in degrees; whole multiples of 90 degrees give exact
+// values, so that a right angle contributes nothing to the metric.
+float cos_deg(float deg) {
+  const double r = std::fmod(static_cast<double>(deg), 360.0);
+  if (r == 0.0) return 1.0f;
+  if (r == 90.0 || r == -270.0 || r == 270.0 || r == -90.0) return 0.0f;
+  if (r == 180.0 || r == -180.0) return -1.0f;
+  return static_cast<float>(std::cos(r * M_PI / 180.0));
+}
+float sin_deg(float deg) { return cos_deg(deg - 90.0f); }
+
+std::string value_pair(float u2) {
+  return "<u2>=" + fmt_f(u2, 8, 5) + "  sqrt(<u2>)" + fmt_f(std::sqrt(u2), 8, 5);
+}
+
+// The menu of factors: 1 anisotropic, 2 isotropic.
+int ask_factor_kind(Console& con) {
+  int option = 2;
+  do {
+    write_free(con.out, "Options...");
+    write_free(con.out, "1) Use anisotropic temperature factors");
+    write_free(con.out, "2) Use isotropic temperature factors");
+    option = 2;
+    get_intd(con, option, "option", 1);
+  } while (option != 1 && option != 2);
+  return option;
+}
+
+// The sub-menu of the isotropic factors: 1 values are <u2> already, 2 values are B.
+int ask_biso_meaning(Console& con, float mean_biso) {
+  int option = 2;
+  do {
+    write_free(con.out, "Options for interpreting 'Biso' data...");
+    write_free(con.out, "1) Interpret as <u**2> values");
+    write_free(con.out, "2) Interpret as Biso values");
+    option = mean_biso > 0.1f ? 2 : 1;
+    get_intd(con, option, "option", 1);
+  } while (option != 1 && option != 2);
+  return option;
+}
+
+}  // namespace
+
+void matrix_prod(float c[3][3], const float a[3][3], const float b[3][3]) {
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      float s = 0.0f;
+      for (int k = 0; k < 3; ++k) s = s + a[i][k] * b[k][j];
+      c[i][j] = s;
+    }
+  }
+}
+
+float usq_ave(float a, float b, float c, float alpha, float beta, float gamma, const float u[6]) {
+  const float ca = cos_deg(alpha), cb = cos_deg(beta), cg = cos_deg(gamma);
+  const float sa = sin_deg(alpha), sb = sin_deg(beta), sg = sin_deg(gamma);
+  const float v = a * b * c * std::sqrt(1.0f - ca * ca - cb * cb - cg * cg + 2.0f * ca * cb * cg);
+  const float as = b * c * sa / v;
+  const float bs = a * c * sb / v;
+  const float cs = a * b * sg / v;
+  const float b11 = kTwoPiSquared * as * as * u[0];
+  const float b22 = kTwoPiSquared * bs * bs * u[1];
+  const float b33 = kTwoPiSquared * cs * cs * u[2];
+  const float b12 = kTwoPiSquared * as * bs * u[3];
+  const float b13 = kTwoPiSquared * as * cs * u[4];
+  const float b23 = kTwoPiSquared * bs * cs * u[5];
+  const float m11 = a * a, m22 = b * b, m33 = c * c;
+  const float m12 = a * b * cg, m13 = a * c * cb, m23 = b * c * ca;
+  return (b11 * m11 + b22 * m22 + b33 * m33 + 2.0f * b12 * m12 + 2.0f * b13 * m13 +
+          2.0f * b23 * m23) /
+         kSixPiSquared;
+}
+
+void displacement_step(Console& con, ConverterRun& run) {
+  std::ostream& out = con.out;
+  if (run.file_option != 2) return;
+  if (!run.full_multiplicity) {
+    write_free(out, "Full multiplicity data not available");
+    write_free(out, "Atomic displacement calculations will not be done");
+    return;
+  }
+  write_free(out);
+  int wanted = 1;
+  get_intd(con, wanted, "1 to create a .URMS temperature factor file, or 0 otherwise", 1);
+  if (wanted != 1) return;
+
+  std::vector<UniqueAtom>& atoms = run.unique_atoms;
+  float mean_biso = 0.0f, sum_biso = 0.0f, sum_u = 0.0f;
+  if (run.isofound) {
+    int n_positive = 0;
+    for (const UniqueAtom& at : atoms) {
+      sum_biso = sum_biso + at.biso;
+      if (at.biso > 0.0f) ++n_positive;
+    }
+    if (n_positive > 0) mean_biso = sum_biso / static_cast<float>(n_positive);
+  }
+  if (run.anisofound) {
+    for (const UniqueAtom& at : atoms) {
+      for (float v : at.u) sum_u = sum_u + v;
+    }
+  }
+
+  const Cell& cell = run.cell;
+  if (ask_factor_kind(con) == 1) {
+    if (run.anisofound && sum_u == 0.0f) {
+      write_free(out, "**WARNING** All factors equal to zero ?");
+      run.error_flag = true;
+    } else if (!run.anisofound) {
+      write_free(out, "**WARNING** Anisotropic factors not found in .CIF file");
+      run.error_flag = true;
+    }
+    if (cell.alpha == 90.0f && cell.beta == 90.0f && cell.gamma == 90.0f) {
+      write_free(out, "All cell angles are 90 degrees");
+      for (UniqueAtom& at : atoms) at.usq = (at.u[0] + at.u[1] + at.u[2]) / 3.0f;
+    } else {
+      for (UniqueAtom& at : atoms) {
+        at.usq = usq_ave(cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma, at.u);
+      }
+    }
+  } else {
+    if (run.isofound && sum_biso == 0.0f) {
+      write_free(out, "**WARNING** All factors equal to zero ?");
+      run.error_flag = true;
+    } else if (!run.isofound) {
+      write_free(out, "**WARNING** Isotropic factors not found in .CIF file");
+      run.error_flag = true;
+    }
+    const bool as_biso = ask_biso_meaning(con, mean_biso) == 2;
+    for (UniqueAtom& at : atoms) at.usq = as_biso ? at.biso / kEightPiSquared : at.biso;
+  }
+
+  // Averages weighted by multiplicity times occupancy. An atom without a type (its
+  // element is not in the ordering list) counts only in the overall mean.
+  const int ntypes = run.types.ntypes;
+  std::vector<float> type_u2(ntypes, 0.0f), type_weight(ntypes, 0.0f);
+  float total_weight = 0.0f, weighted_sum = 0.0f;
+  for (const UniqueAtom& at : atoms) {
+    const float w = static_cast<float>(at.multiplicity) * at.occupancy;
+    total_weight = total_weight + w;
+    weighted_sum = weighted_sum + at.usq * w;
+    if (at.type >= 1 && at.type <= ntypes) {
+      type_u2[at.type - 1] = type_u2[at.type - 1] + at.usq * w;
+      type_weight[at.type - 1] = type_weight[at.type - 1] + w;
+    }
+  }
+  // With no weight at all the overall mean has no value: it stays as summed.
+  float overall = weighted_sum;
+  if (total_weight == 0.0f) {
+    write_free(out, "**Weightsum error calculating <u2> for all atoms");
+    run.error_flag = true;
+  } else {
+    overall = weighted_sum / total_weight;
+  }
+  for (int t = 0; t < ntypes; ++t) {
+    if (type_weight[t] == 0.0f) {
+      write_free(out, "**Weightsum error calculating <u2> for element");
+      run.error_flag = true;
+    } else {
+      type_u2[t] = type_u2[t] / type_weight[t];
+    }
+  }
+  auto pair_u2 = [&](int i, int j) { return type_u2[i] + type_u2[j]; };
+  const std::vector<std::string>& symbols = run.types.symbols;
+
+  write_free(out);
+  write_free(out, "Mean square displacements for unique atoms in cell...");
+  for (const UniqueAtom& at : atoms) {
+    const std::string symbol = trim_right(fixed(at.element, 2));
+    const int e = static_cast<int>(symbol.size());
+    const int s = len_int(at.serial);
+    out << ' ' << symbol << fmt_i0(at.serial) << ':' << fmt_x(std::max(0, 7 - e - s))
+        << value_pair(at.usq) << '\n';
+  }
+  write_free(out);
+  write_free(out, "Average mean square dispacements for elements...");
+  for (int t = 0; t < ntypes; ++t) {
+    out << " Type " << fmt_i0(t + 1) << ":  " << fixed(symbols[t], 2) << "  "
+        << value_pair(type_u2[t]) << '\n';
+  }
+  write_free(out);
+  out << " Average for all atoms:  " << value_pair(overall) << '\n';
+  write_free(out);
+  write_free(out, "Mean square distance variation <uij> for partials...");
+  for (int i = 0; i < ntypes; ++i) {
+    const std::string si = trim_right(fixed(symbols[i], 2));
+    for (int j = 0; j < ntypes; ++j) {
+      const std::string sj = trim_right(fixed(symbols[j], 2));
+      out << ' ' << fmt_i0(i + 1) << '-' << fmt_i0(j + 1) << ' ' << si << '-' << sj
+          << fmt_x(std::max(0, 5 - static_cast<int>(si.size() + sj.size()))) << ":  "
+          << value_pair(pair_u2(i, j)) << '\n';
+    }
+  }
+
+  const std::string file_name =
+      fixed(run.base_name, static_cast<std::size_t>(std::max(run.base_len, 0))) + ".urms";
+  out << " Creating file " << file_name << '\n';
+  std::ofstream file;
+  // A file that could not be created has had its report; the run goes on without it.
+  if (open_new_file(con, file_name, file, kUnitUrms, 0, 0, 0, 1) != 0) return;
+  file << ' ' << fmt_i0(ntypes * ntypes + 1) << '\n';
+  for (int i = 0; i < ntypes; ++i) {
+    for (int j = 0; j < ntypes; ++j) {
+      file << ' ' << fmt_i0(i + 1) << ' ' << fmt_i0(j + 1) << " 1 1 "
+           << fmt_f(std::sqrt(pair_u2(i, j)), 8, 5) << '\n';
+    }
+  }
+  file << " 0 0 1 1 " << fmt_f(std::sqrt(2.0f * overall), 8, 5) << '\n';
+  file.close();
+}
+
+}  // namespace kz
