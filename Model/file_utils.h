@@ -10,18 +10,23 @@ namespace kz {
 // The absolute, lexically normalised path of a name (also for a missing file).
 std::string full_path_name(const std::string& name);
 
-// Checks that a file exists. Returns 1 (found) or 2 (missing), 10 more when iopt is
-// outside 0..3. `full` receives the full name. Options: 0 must exist (stop, status 1),
-// 1 ask for another name (the reply goes into `name`; an empty reply stops, status 1),
-// 2 only report, 3 a new file is expected. `name` and `full` may be one variable.
+// Checks that a file exists (a directory does not count). Returns 1 (found) or 2
+// (missing), 10 more when iopt is outside 0..3. `full` receives the full name. Options:
+// 0 must exist (stop, status 1), 1 ask for another name when `print` is on (the reply
+// goes into `name` as an 80-character blank-padded field; an empty reply stops, status
+// 1), 2 only report, 3 a new file is expected. `name` and `full` may be one variable.
 int check_file(Console& con, std::string& name, std::string& full, int iopt, int print);
 
 // Creates or replaces a text file and connects `file` to it. Returns the error flag:
-// 0 opened, 1 failed after the nine-line report. `unit` is only shown in the report.
+// 0 opened, 1 failed after the nine-line report (then `file` stays unopened, so writes
+// to it are skipped). `unit`, `record_length` and `ia` are only shown in the report:
+// records have no length limit, and `il` ("list" carriage control) changes nothing.
 int open_new_file(Console& con, const std::string& name, std::ofstream& file, int unit,
                   int record_length, int il, int ia, int iout);
 
-// The value of G_F in an 80-character text and the length rule of the directory lookup.
+// The value of G_F in an 80-character text (blank when unset, cut when longer) and
+// its length: one less than the position of the first two adjacent blanks, -1 when
+// there is no such pair; callers take a length below 1 as no prefix.
 void setg_f(std::string& prefix, int& length);
 
 }  // namespace kz

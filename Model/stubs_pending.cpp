@@ -39,9 +39,5 @@ void get_stringd(Console&, std::string&, const std::string&, int&, int) { pendin
 void get_param2(Console&, float&, const std::string&, int) { pending("get_param2"); }
 void get_param2(Console&, float&, const std::string&) { pending("get_param2"); }
 // -- labelled_print / file_utils / text_utils
-std::string full_path_name(const std::string&) { pending("full_path_name"); }
-int check_file(Console&, std::string&, std::string&, int, int) { pending("check_file"); }
-int open_new_file(Console&, const std::string&, std::ofstream&, int, int, int, int, int) { pending("open_new_file"); }
-void setg_f(std::string&, int&) { pending("setg_f"); }
 
 }  // namespace kz

@@ -1,0 +1,128 @@
+// File existence checks, new output files and the ordering-list directory lookup.
+#include "Model/file_utils.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "Model/fixed_text.h"
+#include "Model/free_format.h"
+#include "Model/labelled_print.h"
+#include "Model/run_stop.h"
+#include "Model/text_utils.h"
+
+namespace kz {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Length of the field a reply to "Give file name or return to stop" is read into.
+constexpr std::size_t kReplyField = 80;
+// Length of the text that receives the value of G_F.
+constexpr std::size_t kPrefixField = 80;
+
+// A file that can be opened as a text file: present and not a directory.
+bool file_exists(const std::string& name) {
+  if (name.empty()) return false;
+  std::error_code ec;
+  const fs::file_status st = fs::status(name, ec);
+  return !ec && fs::exists(st) && !fs::is_directory(st);
+}
+
+}  // namespace
+
+std::string full_path_name(const std::string& name) {
+  if (name.empty()) return std::string();
+  std::error_code ec;
+  fs::path p = fs::absolute(fs::path(name), ec);
+  if (ec) p = fs::path(name);
+  return p.lexically_normal().string();
+}
+
+int check_file(Console& con, std::string& name, std::string& full, int iopt, int print) {
+  int status = 0;
+  if (iopt < 0 || iopt > 3) {
+    status = 10;
+    if (print != 0) pr_int(con.out, "Unexpected option in check_file: iopt = ", iopt);
+  }
+  for (;;) {
+    // The name is used without its trailing blanks; it is read before `full` is stored,
+    // since the caller may pass one variable for both.
+    const std::string bare = trim_right(name);
+    const bool found = file_exists(bare);
+    full = full_path_name(bare);
+
+    if (found) {
+      status += 1;
+      if (print != 0) con.out << " File found : " << full.substr(0, len_string(full)) << "\n";
+      return status;
+    }
+    status += 2;
+    if (iopt == 3) {
+      if (print != 0) write_free(con.out, "No pre-existing version of file exists");
+      return status;
+    }
+    if (print != 0) {
+      con.out << " Failure locating file " << name.substr(0, len_string(name)) << "\n";
+    }
+    if (iopt == 0) throw ProgramStop{kExitError};
+    if (iopt != 1 || print == 0) return status;
+
+    con.out << " Give file name or return to stop > ";
+    std::string reply;
+    int typed = 0;
+    read_reply(con, reply, typed);
+    name = fixed(reply, kReplyField);
+    if (trim_right(name).empty()) throw ProgramStop{kExitError};
+    status -= 2;
+  }
+}
+
+int open_new_file(Console& con, const std::string& name, std::ofstream& file, int unit,
+                  int record_length, int il, int ia, int iout) {
+  int error = 0;
+  std::string probe = name;
+  std::string full;
+  check_file(con, probe, full, 3, iout);
+
+  // Records are written as lines of any length, with or without a record length or
+  // "list" carriage control, so neither changes how the file is opened.
+  if (file.is_open()) file.close();
+  file.clear();
+  errno = 0;
+  file.open(trim_right(name), std::ios::out | std::ios::trunc);
+  if (!file.is_open()) {
+    // The platform's code for the failure; a failed open that leaves errno unset
+    // still reports a positive status.
+    const int iostat = errno > 0 ? errno : EIO;
+    error = 1;
+    write_free(con.out, "** Error in open_new_file **");
+    pr_int(con.out, "I/O status (errno value, see errno(3)) = ", iostat);
+    write_free(con.out, "File = ", name.substr(0, len_string(name)));
+    pr_int(con.out, "Unit number = ", unit);
+    pr_int(con.out, "Record length = ", record_length);
+    pr_int(con.out, "Error number = ", error);
+    pr_int(con.out, "il = ", il);
+    pr_int(con.out, "ia = ", ia);
+    pr_int(con.out, "iout = ", iout);
+    return error;
+  }
+  if (iout != 0) {
+    check_file(con, probe, full, 3, 0);
+    write_free(con.out, "New file: ", trim_right(full));
+  }
+  return error;
+}
+
+void setg_f(std::string& prefix, int& length) {
+  const char* value = std::getenv("G_F");
+  prefix = fixed(value != nullptr ? std::string(value) : std::string(), kPrefixField);
+  // One less than the position of the first two adjacent blanks; -1 when the text
+  // holds no such pair (a value of 79 characters or more).
+  const std::size_t pair = prefix.find("  ");
+  length = pair == std::string::npos ? -1 : static_cast<int>(pair);
+}
+
+}  // namespace kz
