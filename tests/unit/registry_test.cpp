@@ -1,7 +1,10 @@
 // Tests of the space-group registry, its listing, and the setting and tolerance dialogue.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
 #include <sstream>
+#include <utility>
 
 #include "Model/run_stop.h"
 #include "converter/space_group_registry.h"
@@ -65,6 +68,35 @@ TEST(Registry, NamesAreStoredExactlyAsListed) {
   EXPECT_EQ(table.nsettings[1], 1);
   EXPECT_EQ(table.programmed[89], 0);  // positions exist, yet it may not be used
   EXPECT_EQ(table.programmed[230], 1);
+}
+
+// Every usable (group, setting) must be one that the independent table of general
+// positions holds, and the other way round; only group 89 has positions but is refused.
+TEST(Registry, UsableSettingsMatchTheReferenceTable) {
+  std::ifstream ref(KZ_SHARED_DATA_DIR "/general-positions.tsv");
+  ASSERT_TRUE(ref) << "reference table missing";
+  std::set<std::pair<int, int>> want;
+  std::string line;
+  while (std::getline(ref, line)) {
+    std::istringstream fields(line);
+    int group = 0, setting = 0;
+    if (fields >> group >> setting && group != 89) want.insert({group, setting});
+  }
+  const SgSettingTable table = build_sg_setting_table();
+  std::string unnamed = "not programmed";
+  unnamed.resize(65, ' ');
+  std::set<std::pair<int, int>> usable;
+  for (int g = 1; g <= 230; ++g) {
+    if (table.programmed[g] != 1) continue;
+    if (table.nsettings[g] == 1) {
+      usable.insert({g, 1});
+      continue;
+    }
+    for (int k = 1; k <= table.nsettings[g]; ++k) {
+      if (table.names[g][k - 1] != unnamed) usable.insert({g, k});
+    }
+  }
+  EXPECT_EQ(usable, want);
 }
 
 // Numbers the registry does not offer stop the run after the two lines, with status 1.
