@@ -18,9 +18,6 @@ namespace {
 }  // namespace
 
 // (each helper deletes its own placeholders here when its file lands)
-void reg(float&, float&, float&) { pending("reg"); }
-int do_atom(std::ostream&, ConverterRun&, float&, float&, float&, const std::string&,
-            const std::string&, float, int) { pending("do_atom"); }
 CifReadResult readcif(Console&, const std::string&, int, ConverterRun&) { pending("readcif"); }
 
 }  // namespace kz
