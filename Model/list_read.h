@@ -30,7 +30,6 @@ class ListReader {
   std::string text_;
   std::size_t pos_ = 0;
   bool slashed_ = false;
-  bool first_ = true;
 };
 
 // One-item reads of the first value of a text.
