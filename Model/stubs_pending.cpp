@@ -27,12 +27,6 @@ std::string fmt_x(int) { pending("fmt_x"); }
 std::string FreeItem::str() const { pending("FreeItem::str"); }
 void write_free_items(std::ostream&, const std::vector<FreeItem>&) { pending("write_free_items"); }
 // -- list_read / prompts
-ReadStatus ListReader::next_int(int&) { pending("next_int"); }
-ReadStatus ListReader::next_real(float&) { pending("next_real"); }
-ReadStatus read_int(const std::string&, int&) { pending("read_int"); }
-ReadStatus read_real(const std::string&, float&) { pending("read_real"); }
-void read_int_or_fail(const std::string&, int&) { pending("read_int_or_fail"); }
-void read_real_or_fail(const std::string&, float&) { pending("read_real_or_fail"); }
 void get_intd(Console&, int&, const std::string&, int) { pending("get_intd"); }
 void get_int(Console&, int&, const std::string&, int) { pending("get_int"); }
 void get_stringd(Console&, std::string&, const std::string&, int&, int) { pending("get_stringd"); }
