@@ -16,16 +16,6 @@ namespace {
 }  // namespace
 
 // (each helper deletes its own placeholders here when its file lands)
-// -- fortran_format / free_format
-std::string fmt_i(long long, int) { pending("fmt_i"); }
-std::string fmt_i0(long long) { pending("fmt_i0"); }
-std::string fmt_f(double, int, int) { pending("fmt_f"); }
-std::string fmt_g(double, int, int) { pending("fmt_g"); }
-std::string fmt_e(double, int, int) { pending("fmt_e"); }
-std::string fmt_a(const std::string&, int) { pending("fmt_a"); }
-std::string fmt_x(int) { pending("fmt_x"); }
-std::string FreeItem::str() const { pending("FreeItem::str"); }
-void write_free_items(std::ostream&, const std::vector<FreeItem>&) { pending("write_free_items"); }
 // -- list_read / prompts
 void get_intd(Console&, int&, const std::string&, int) { pending("get_intd"); }
 void get_int(Console&, int&, const std::string&, int) { pending("get_int"); }
