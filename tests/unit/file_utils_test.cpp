@@ -1,0 +1,246 @@
+// Tests of the file check, the opening of new output files and the G_F lookup.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "Model/file_utils.h"
+#include "Model/fixed_text.h"
+#include "Model/run_stop.h"
+#include "Model/unit_numbers.h"
+#include "scratch_dir.h"
+
+namespace kz {
+namespace {
+
+using std::string;
+
+// Replaces every '@' by the scratch directory's path; a leading '~' asks for the
+// result padded to an 80-character field.
+string at_dir(const string& s, const ScratchDir& dir) {
+  if (!s.empty() && s[0] == '~') return fixed(at_dir(s.substr(1), dir), 80);
+  string r;
+  for (char c : s) {
+    if (c == '@') {
+      r += dir.path();
+    } else {
+      r += c;
+    }
+  }
+  return r;
+}
+
+TEST(FullPathName, AbsoluteAndNormalisedAlsoForMissingFiles) {
+  const string cwd = std::filesystem::current_path().string();
+  EXPECT_EQ(full_path_name("no/./such/../file.cif"), cwd + "/no/file.cif");
+  EXPECT_EQ(full_path_name("/tmp//x/../y.zarn"), "/tmp/y.zarn");
+}
+
+TEST(CheckFile, OptionsTable) {
+  const struct {
+    const char* what;
+    int iopt, print;
+    string name;     // '@' stands for the scratch directory
+    string replies;  // console input
+    int status;      // the returned status, or the exit status of a stop
+    bool stops;
+    string console;
+    string name_after;
+  } cases[] = {
+      {"found, print", 2, 1, "@/in.cif", "", 1, false, " File found : @/in.cif\n", "@/in.cif"},
+      {"found, silent", 2, 0, "@/in.cif", "", 1, false, "", "@/in.cif"},
+      {"found, name padded with blanks", 2, 1, "~@/in.cif", "", 1, false,
+       " File found : @/in.cif\n", ""},
+      {"missing, report", 2, 1, "@/no.cif", "", 2, false, " Failure locating file @/no.cif\n",
+       "@/no.cif"},
+      {"missing, silent", 2, 0, "@/no.cif", "", 2, false, "", "@/no.cif"},
+      {"a directory is no file", 2, 0, "@/sub", "", 2, false, "", "@/sub"},
+      {"must exist, found", 0, 1, "@/in.cif", "", 1, false, " File found : @/in.cif\n", ""},
+      {"must exist, missing", 0, 1, "@/no.cif", "", kExitError, true,
+       " Failure locating file @/no.cif\n", ""},
+      {"must exist, missing, silent", 0, 0, "@/no.cif", "", kExitError, true, "", ""},
+      {"new file expected", 3, 1, "@/no.cif", "", 2, false,
+       " No pre-existing version of file exists\n", ""},
+      {"new file expected, found", 3, 1, "@/in.cif", "", 1, false, " File found : @/in.cif\n",
+       ""},
+      {"ask again, silent: no question", 1, 0, "@/no.cif", "", 2, false, "", "@/no.cif"},
+      {"ask again, then found", 1, 1, "@/no.cif", "@/other.cif\n@/in.cif\r\n", 1, false,
+       " Failure locating file @/no.cif\n"
+       " Give file name or return to stop >  Failure locating file @/other.cif\n"
+       " Give file name or return to stop >  File found : @/in.cif\n",
+       "~@/in.cif"},
+      {"ask again, empty reply", 1, 1, "@/no.cif", "\n", kExitError, true,
+       " Failure locating file @/no.cif\n Give file name or return to stop > ", ""},
+      {"ask again, blank reply", 1, 1, "@/no.cif", "    \n", kExitError, true,
+       " Failure locating file @/no.cif\n Give file name or return to stop > ", ""},
+      {"bad option, found", 5, 1, "@/in.cif", "", 11, false,
+       " Unexpected option in check_file: iopt = 5\n File found : @/in.cif\n", ""},
+      {"negative option, missing", -1, 1, "@/no.cif", "", 12, false,
+       " Unexpected option in check_file: iopt = -1\n Failure locating file @/no.cif\n", ""},
+      {"bad option, silent", 4, 0, "@/no.cif", "", 12, false, "", ""},
+  };
+  ScratchDir dir;
+  dir.write("in.cif", "data_x\n");
+  std::filesystem::create_directory(dir.file("sub"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::istringstream in(at_dir(c.replies, dir));
+    std::ostringstream out;
+    Console con{in, out};
+    string name = at_dir(c.name, dir);
+    string full;
+    std::optional<int> status;
+    int stop = -1;
+    try {
+      status = check_file(con, name, full, c.iopt, c.print);
+    } catch (const ProgramStop& s) {
+      stop = s.status;
+    }
+    if (c.stops) {
+      EXPECT_FALSE(status.has_value());
+      EXPECT_EQ(stop, c.status);
+    } else {
+      EXPECT_EQ(status, c.status);
+      EXPECT_EQ(full, trim_right(name).empty() ? "" : full_path_name(trim_right(name)));
+    }
+    EXPECT_EQ(out.str(), at_dir(c.console, dir));
+    if (!c.name_after.empty()) {
+      EXPECT_EQ(name, at_dir(c.name_after, dir));
+    }
+  }
+}
+
+TEST(CheckFile, OneVariableForNameAndFullName) {
+  ScratchDir dir;
+  dir.write("in.cif", "");
+  std::filesystem::create_directory(dir.file("sub"));
+  std::istringstream in(dir.path() + "/sub/../in.cif\n");
+  std::ostringstream out;
+  Console con{in, out};
+  string name = dir.path() + "/missing.cif";
+  EXPECT_EQ(check_file(con, name, name, 1, 1), 1);
+  EXPECT_EQ(name, dir.path() + "/in.cif");
+}
+
+TEST(CheckFile, EndOfInputWhileAskingIsARunTimeError) {
+  std::istringstream in("/no/such/dir/a.cif\n");
+  std::ostringstream out;
+  Console con{in, out};
+  string name = "/no/such/dir/b.cif";
+  string full;
+  EXPECT_THROW(check_file(con, name, full, 1, 1), RunTimeError);
+}
+
+TEST(OpenNewFile, MissingDirectoryGivesTheNineLineReport) {
+  ScratchDir dir;
+  const string name = dir.file("nodir/out.zarn");
+  std::istringstream in;
+  std::ostringstream out;
+  Console con{in, out};
+  std::ofstream file;
+  EXPECT_EQ(open_new_file(con, name, file, kUnitStructure, 300, 1, 7, 0), 1);
+  EXPECT_EQ(out.str(),
+            " ** Error in open_new_file **\n"
+            " I/O status (errno value, see errno(3)) = 2\n"
+            " File = " + name + "\n"
+            " Unit number = 20\n"
+            " Record length = 300\n"
+            " Error number = 1\n"
+            " il = 1\n"
+            " ia = 7\n"
+            " iout = 0\n");
+  // The caller's writes go nowhere.
+  EXPECT_FALSE(file.is_open());
+  file << "lost\n";
+  EXPECT_FALSE(dir.exists("nodir"));
+}
+
+TEST(OpenNewFile, CreatesOrReplaces) {
+  const struct {
+    const char* what;
+    bool existing;
+    int iout;
+    string console;
+  } cases[] = {
+      {"new, reported", false, 1,
+       " No pre-existing version of file exists\n New file: @/out.atm\n"},
+      {"replaced, reported", true, 1, " File found : @/out.atm\n New file: @/out.atm\n"},
+      {"replaced, silent", true, 0, ""},
+      {"new, silent", false, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    if (c.existing) dir.write("out.atm", "an older and longer content\n");
+    std::istringstream in;
+    std::ostringstream out;
+    Console con{in, out};
+    std::ofstream file;
+    EXPECT_EQ(open_new_file(con, fixed(dir.file("out.atm"), 80), file, kUnitAtoms, 0, 0, 0,
+                            c.iout),
+              0);
+    EXPECT_EQ(out.str(), at_dir(c.console, dir));
+    file << "new\n";
+    file.close();
+    EXPECT_EQ(dir.read("out.atm"), "new\n");
+  }
+}
+
+// Sets or clears G_F for one test and restores the previous value afterwards.
+class GfEnvironment {
+ public:
+  GfEnvironment() {
+    const char* v = std::getenv("G_F");
+    if (v != nullptr) saved_ = v;
+  }
+  ~GfEnvironment() {
+    if (saved_) {
+      setenv("G_F", saved_->c_str(), 1);
+    } else {
+      unsetenv("G_F");
+    }
+  }
+  void set(const std::optional<string>& value) {
+    if (value) {
+      setenv("G_F", value->c_str(), 1);
+    } else {
+      unsetenv("G_F");
+    }
+  }
+
+ private:
+  std::optional<string> saved_;
+};
+
+TEST(SetgF, PrefixAndLength) {
+  const struct {
+    std::optional<string> value;
+    string prefix;  // before padding to 80
+    int length;
+  } cases[] = {
+      {std::nullopt, "", 0},
+      {string(""), "", 0},
+      {string("/home/user/kadro/dt/"), "/home/user/kadro/dt/", 20},
+      {string("/a b/"), "/a b/", 5},
+      // Two adjacent blanks end the prefix.
+      {string("/a  b/"), "/a  b/", 2},
+      // No pair of blanks left in the 80-character text.
+      {string(79, 'd'), string(79, 'd'), -1},
+      {string(100, 'd'), string(80, 'd'), -1},
+  };
+  GfEnvironment env;
+  for (const auto& c : cases) {
+    env.set(c.value);
+    string prefix = "old";
+    int length = 99;
+    setg_f(prefix, length);
+    EXPECT_EQ(prefix, fixed(c.prefix, 80));
+    EXPECT_EQ(length, c.length) << c.prefix;
+  }
+}
+
+}  // namespace
+}  // namespace kz
