@@ -4,7 +4,8 @@
 
 namespace kz {
 
-// Iw: integer right-justified in w columns; w asterisks when it does not fit.
+// Iw: integer right-justified in w columns; w asterisks when it does not fit
+// (w <= 0: the value's own width, as fmt_i0).
 std::string fmt_i(long long v, int w);
 // I in its own width (exactly len_int(v) columns).
 std::string fmt_i0(long long v);
@@ -14,7 +15,10 @@ std::string fmt_i0(long long v);
 std::string fmt_f(double x, int w, int d);
 // Gw.d: d significant digits; fixed form followed by four blanks when
 // 0.1 <= |x| < 10^d after rounding to d significant digits, else the Ew.d form.
-// Zero is written in fixed form with d-1 decimals and four blanks.
+// Zero is written in fixed form with d-1 decimals and four blanks. The two limits are
+// evaluated in single precision, as gfortran does for a REAL(4): a value within about
+// an ulp of a limit may take the other form or one decimal fewer (see the .cpp).
+// w asterisks when the chosen form does not fit.
 std::string fmt_g(double x, int w, int d);
 // Ew.d: 0.dddE+xx form (three-digit exponents drop the letter: 0.ddd+100).
 std::string fmt_e(double x, int w, int d);
