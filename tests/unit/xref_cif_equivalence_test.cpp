@@ -70,7 +70,7 @@ TEST(XrefCifEquivalence, RockSaltGivesTheSameCell) {
   const auto from_xref = converted_cell(dir, "1\nnacl_icsd\n\n\n0\n", "nacl_icsd");
   // CIF: option 2, typed name, tolerance kept, default list, no ATOMS, no .urms file.
   const auto from_cif = converted_cell(dir, "2\n2\nnacl_cif\n\n\n0\n0\n", "nacl_cif");
-  ASSERT_EQ(from_xref.size(), 7u + 8u);
+  ASSERT_EQ(from_xref.size(), 6u + 8u);  // R2 to R7, then 8 atoms
   EXPECT_EQ(from_xref, from_cif);
   fs::remove_all(dir);
 }

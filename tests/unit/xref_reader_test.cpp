@@ -222,7 +222,7 @@ TEST(ReadXref, SettingQuestionAndMultiplicityWarning) {
   EXPECT_NE(o.console.find(" Expected number of positions = 4\n"
                            " Number of positions calculated for atom = 2\n"),
             std::string::npos);
-  EXPECT_NE(o.console.find(" Atom is : O2 4e  \nCoordinates are:  0.5000 0.5000 0.5000\n"),
+  EXPECT_NE(o.console.find(" Atom is : O2  4e \nCoordinates are:  0.5000 0.5000 0.5000\n"),
             std::string::npos);
 }
 
