@@ -152,8 +152,6 @@ void cif_path(Console& con, ConverterRun& run, const SgSettingTable& table) {
   check_file(con, name, full, 0, 1);
   run.sg_number = 0;
   const CifReadResult result = readcif(con, name, 1, run);
-  run.isofound = result.isofound;
-  run.anisofound = result.anisofound;
   report_cif_status(con, run, result);
   scan_occupancy_and_multiplicity(con, run);
   settle_space_group_number(con, run);
