@@ -8,10 +8,10 @@
 // only when the field has no room for it.
 #include "Model/fortran_format.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace kz {
 
@@ -49,9 +49,16 @@ std::string fixed_digits(double ax, int d) {
 // |x| rounded to sig significant digits: the digits and the exponent k of the form
 // 0.d1d2...dsig x 10^k. Zero gives sig zeros and k = 0.
 void sig_digits(double ax, int sig, std::string& digits, int& k) {
-  char buf[128];
-  // "%.*e" writes d.ddd...e+XX; sig is at most a few dozen here.
-  std::snprintf(buf, sizeof buf, "%.*e", sig - 1, ax);
+  // "%.*e" writes d.ddd...e+XXX.
+  char small[128];
+  std::string big;
+  char* buf = small;
+  const int n = std::snprintf(small, sizeof small, "%.*e", sig - 1, ax);
+  if (n >= static_cast<int>(sizeof small)) {
+    big.resize(n + 1);
+    buf = &big[0];
+    std::snprintf(buf, big.size(), "%.*e", sig - 1, ax);
+  }
   digits.clear();
   const char* p = buf;
   for (; *p != 'e'; ++p)
@@ -59,7 +66,6 @@ void sig_digits(double ax, int sig, std::string& digits, int& k) {
   const int e = std::atoi(p + 1);
   k = ax == 0.0 ? 0 : e + 1;
 }
-
 
 // 10^n in single precision, built as gfortran's run-time library builds it.
 float power_of_ten(int n) {
@@ -76,13 +82,16 @@ float power_of_ten(int n) {
 // limits in the precision of the value (single precision here), so a value within an
 // ulp or so of a limit falls on the side that single-precision arithmetic gives, not
 // on the side that its exact decimal rounding gives: 0.099999994 (the float below 0.1)
-// is written " 0.1000000    " by G14.7, not " 0.9999999E-01". The steps and their
-// order below are the library's, so that every float falls on the same side.
+// is written " 0.1000000    " by G14.7, not " 0.9999999E-01", and 9.95 (9.9499998)
+// by G9.2 as "  10.    ". The single-precision steps below reproduce that choice for
+// every float (checked against tests/data/fortran_format_cases.txt); a double that is
+// not a float is judged by its nearest float, its digits still come from the double.
 int g_fixed_exponent(double ax, int d) {
-  const float m = static_cast<float>(ax);
   if (ax == 0.0) return 0;
   // A nonzero double outside the float range: no fixed form can show it.
-  if (m == 0.0f || std::isinf(m)) return -1;
+  if (ax > FLT_MAX) return -1;
+  const float m = static_cast<float>(ax);
+  if (m == 0.0f) return -1;
   const float r = 0.5f;
   const float exp_d = power_of_ten(d);
   const float r_sc = 1 - r / exp_d;
