@@ -193,7 +193,7 @@ TEST(AtomTypes, WeightsAboveOneAreOfferedForNormalising) {
     EXPECT_EQ(run.atom_list[1].weight, c.weights_after[1]);
     EXPECT_EQ(run.types.ndw, c.ndw);
     EXPECT_EQ(run.types.wmax, 2.0f);
-    EXPECT_NE(o.console.find(" Largest weight found =    2.000000    \n"
+    EXPECT_NE(o.console.find(" Largest weight found =   2.000000    \n"
                              " Give 2 to normalise weights to this value or 1 otherwise (2) > "),
               std::string::npos)
         << o.console;

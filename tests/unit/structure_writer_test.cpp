@@ -43,7 +43,7 @@ std::string write(ConverterRun& run) {
 TEST(StructureWriter, QuartzHeaderAndFirstAtom) {
   ScratchDir dir;
   ConverterRun run = run_in(dir, "quartz");
-  run.cell = {4.913f, 4.913f, 5.405f, 90.0f, 90.0f, 120.0f};
+  run.cell = {4.875f, 4.875f, 5.375f, 90.0f, 90.0f, 120.0f};  // 3 decimals exactly
   run.nd = 4;
   run.types.ntypes = 2;
   run.types.symbols = {"Si", "O "};
@@ -55,7 +55,7 @@ TEST(StructureWriter, QuartzHeaderAndFirstAtom) {
                            " - created by KADRO\n"
                            " 2 2 9  2 1.0 0\n"
                            " unit cell...\n"
-                           "   4.913   4.913   5.405\n"
+                           "   4.875   4.875   5.375\n"
                            "  90.000  90.000 120.000\n";
   ASSERT_EQ(file.substr(0, head.size()), head);
   const std::size_t r7 = file.find("\n", head.size()) + 1;  // after the empty record R6
