@@ -217,6 +217,8 @@ TEST(ReadXref, SettingQuestionAndMultiplicityWarning) {
   ASSERT_EQ(run.unique_atoms.size(), 3u);
   EXPECT_EQ(run.unique_atoms[0].z, -0.3456f);
   EXPECT_EQ(run.atom_list[0].z, -0.3456f + 1.0f);
+  EXPECT_EQ(run.unique_atoms[2].x, -0.5f);  // shown wrapped in the warning below
+  EXPECT_EQ(run.unique_atoms[2].z, 1.5f);
   ASSERT_EQ(run.atom_list.size(), 4u + 2u + 2u);
   EXPECT_TRUE(run.error_flag);
   EXPECT_NE(o.console.find(" Expected number of positions = 4\n"
