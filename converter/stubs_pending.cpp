@@ -18,6 +18,5 @@ namespace {
 }  // namespace
 
 // (each helper deletes its own placeholders here when its file lands)
-CifReadResult readcif(Console&, const std::string&, int, ConverterRun&) { pending("readcif"); }
 
 }  // namespace kz

@@ -1,0 +1,144 @@
+// The stages before the CIF parser: the line-feed fix-up and the record inquiry.
+#include "converter/cif_fixup.h"
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
+#include "Model/file_utils.h"
+#include "Model/fixed_text.h"
+#include "Model/free_format.h"
+#include "Model/labelled_print.h"
+#include "Model/run_stop.h"
+#include "Model/text_utils.h"
+#include "converter/cif_records.h"
+
+namespace kz {
+
+namespace {
+
+// Records longer than this many characters draw the inquiry's warning (the size of the
+// record buffer that the inquiry was first written with).
+constexpr int kLongRecord = 200000;
+
+std::vector<std::string> records_or_fail(const std::string& name) {
+  std::vector<std::string> records;
+  if (!read_records(name, records)) throw RunTimeError("cannot open file \"" + name + "\"");
+  return records;
+}
+
+int longest(const std::vector<std::string>& records) {
+  std::size_t n = 0;
+  for (const std::string& r : records) n = std::max(n, r.size());
+  return static_cast<int>(n);
+}
+
+}  // namespace
+
+void modpcfile(Console& con, const std::string& name, int& nlen, int print_level) {
+  const std::vector<std::string> records = records_or_fail(name);
+  const int maxlen = longest(records);
+  if (print_level != 0) pr_int(con.out, "modpcfile: Maximum record length of file = ", maxlen);
+  const int nrec = static_cast<int>(records.size());
+  pr_int(con.out, "modpcfile: Number of records in input file = ", nrec);
+
+  std::string used = name;
+  const std::size_t semicolon = name.find(';');
+  if (semicolon != std::string::npos) {
+    nlen = static_cast<int>(semicolon);
+    used = name.substr(0, semicolon);
+    // The cut name was never checked by the main program: a missing file stops here
+    // with the file check's failure line, not with a failed open.
+    std::string checked = used;
+    std::string full;
+    check_file(con, checked, full, 0, 1);
+  }
+  modpcfile2(con, used, maxlen, print_level, nrec);
+}
+
+void modpcfile2(Console& con, const std::string& name, int maxlen, int print_level, int nrec) {
+  std::vector<std::string> records = records_or_fail(name);
+  if (static_cast<int>(records.size()) < nrec) {
+    throw RunTimeError("end of file while reading \"" + name + "\"");
+  }
+  records.resize(static_cast<std::size_t>(std::max(nrec, 0)));
+  // Each record is seen through a buffer of maxlen characters: longer ones are cut,
+  // shorter ones are blank filled (the fill is not stored; see the parts below).
+  const std::size_t buffer = static_cast<std::size_t>(std::max(maxlen, 0));
+  for (std::string& r : records) {
+    if (r.size() > buffer) r.resize(buffer);
+  }
+
+  int largest = 0;
+  int total = 0;
+  for (const std::string& r : records) {
+    const int parts = 1 + static_cast<int>(std::count(r.begin(), r.end(), '\n'));
+    largest = std::max(largest, parts);
+    total += parts;
+  }
+  if (buffer == 0 || largest < 2) {
+    if (print_level != 0) write_free(con.out, "modpcfile2: No modification required");
+    return;
+  }
+
+  if (print_level != 0) {
+    pr_int(con.out, "modpcfile2: Number of records in output file = ", total);
+    write_free(con.out, "modpcfile2: File is of PC type");
+    con.out << " modpcfile2: Creating file "
+            << name.substr(0, static_cast<std::size_t>(len_string(name))) << "\n";
+  }
+  // Creating the new file reports that a file of this name is there to be replaced and,
+  // once the new one is in place, its full name.
+  std::string full;
+  if (print_level != 0) {
+    std::string checked = name;
+    check_file(con, checked, full, 3, print_level);
+  }
+
+  // The new records keep the CR LF record ends of the file they replace, so that the
+  // later stages read exactly these records.
+  std::string content;
+  std::ostringstream echo;
+  for (const std::string& r : records) {
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t lf = r.find('\n', start);
+      const bool last = lf == std::string::npos;
+      const std::string collected = r.substr(start, last ? std::string::npos : lf - start);
+      // The record's last part runs on over the buffer's blank fill.
+      const std::size_t fill = last ? buffer - r.size() : 0;
+      if (collected.size() + fill > 0) {
+        content += collected.substr(0, static_cast<std::size_t>(len_string(collected)));
+        if (print_level >= 2) write_free(echo, collected + std::string(fill, ' '));
+      } else if (print_level >= 1) {
+        write_free(echo);
+      }
+      content += "\r\n";
+      if (last) break;
+      start = lf + 1;
+    }
+  }
+
+  std::string error;
+  if (!replace_file(name, content, error)) {
+    write_free(con.out, "** ERROR : ", error);
+    write_free(con.out, "**         the file is left unchanged");
+    throw ProgramStop{kExitError};
+  }
+  if (print_level != 0) write_free(con.out, "New file: ", trim_right(full));
+  con.out << echo.str();
+}
+
+void inqfilerec(std::ostream& out, const std::string& name, int print_level, int& nrec,
+                int& maxlen) {
+  const std::vector<std::string> records = records_or_fail(name);
+  nrec = static_cast<int>(records.size());
+  maxlen = longest(records);
+  if (print_level != 0) {
+    pr_int(out, "inqfilerec: Number of records in file = ", nrec);
+    pr_int(out, "inqfilerec: Maximum record length = ", maxlen);
+    if (maxlen >= kLongRecord) write_free(out, "**WARNING** Excessively long record(s) encountered");
+  }
+}
+
+}  // namespace kz

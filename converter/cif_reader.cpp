@@ -1,0 +1,448 @@
+// Reading a CIF file: cell, space group, atom sites, displacement parameters, operators.
+#include "converter/cif_reader.h"
+
+#include <algorithm>
+
+#include "Model/fixed_text.h"
+#include "Model/fortran_format.h"
+#include "Model/free_format.h"
+#include "Model/labelled_print.h"
+#include "Model/list_read.h"
+#include "Model/run_stop.h"
+#include "Model/text_utils.h"
+#include "converter/cif_fixup.h"
+#include "converter/cif_numbers.h"
+#include "converter/cif_records.h"
+
+namespace kz {
+
+namespace {
+
+// The words of one record, as count_word finds them.
+class Words {
+ public:
+  explicit Words(const std::string& record) : record_(record) {
+    n_ = count_word(record_, starts_);
+  }
+  int count() const { return n_; }
+  int start(int w) const { return starts_[static_cast<std::size_t>(w - 1)]; }
+  // The field of word w: from its start to the column before the next word's start, so
+  // the separators after the word belong to it (the last word's field ends at its last
+  // character). A word that the record does not have gives an empty field.
+  std::string field(int w) const {
+    if (w < 1 || w > n_) return std::string();
+    return cols(record_, start(w), start(w + 1) - 1);
+  }
+  char first_char() const { return n_ > 0 ? col(record_, start(1)) : ' '; }
+
+ private:
+  const std::string& record_;
+  int n_ = 0;
+  std::vector<int> starts_;
+};
+
+void set_status(CifReadResult& r, int status, const std::string& message) {
+  r.status = status;
+  r.message = fixed(message, 80);
+}
+
+// Reads an integer with a status: false when no value could be read. A null item (an
+// empty field between commas) reads nothing and is no error.
+bool read_int_checked(const std::string& text, int& value) {
+  const ReadStatus rs = read_int(text, value);
+  return rs == ReadStatus::kOk || rs == ReadStatus::kNull;
+}
+
+// The element symbol and serial number of an atom label: the label text is the first
+// 5 characters of the field. A digit in its second character makes a one-letter symbol.
+bool split_label(const std::string& field, std::string& clab, std::string& element, int& serial) {
+  clab = fixed(field, 5);
+  const char second = clab[1];
+  if (second >= '0' && second <= '9') {
+    element = std::string(1, clab[0]) + " ";
+    return read_int_checked(clab.substr(1, 4), serial);
+  }
+  element = clab.substr(0, 2);
+  return read_int_checked(clab.substr(2, 3), serial);
+}
+
+// A loop: its block of records (1-based record numbers first..last) and its number.
+struct Loop {
+  int number = 0;  // 0: no loop
+  int first = 0;
+  int last = -1;
+};
+
+// The loop that holds a key record: the last "loop_" record before it starts its block.
+Loop loop_of(int key, const std::vector<int>& loop_table) {
+  Loop loop;
+  if (key == 0) return loop;
+  // loop_table ends with the end mark (record count + 1).
+  const std::size_t nloops = loop_table.size() - 1;
+  for (std::size_t k = 0; k < nloops; ++k) {
+    if (loop_table[k] < key) loop.number = static_cast<int>(k) + 1;
+  }
+  if (loop.number == 0) return loop;
+  loop.first = loop_table[static_cast<std::size_t>(loop.number - 1)] + 1;
+  loop.last = loop_table[static_cast<std::size_t>(loop.number)] - 1;
+  return loop;
+}
+
+// Column of each tag in a loop's block: the position of the (last) record holding it
+// after the "loop_" record, counting every record of the block; 0 when absent.
+std::vector<int> columns_of(const Loop& loop, const std::vector<std::string>& records,
+                            const std::vector<std::string>& tags) {
+  std::vector<int> column(tags.size(), 0);
+  for (int r = loop.first; r <= loop.last; ++r) {
+    for (std::size_t t = 0; t < tags.size(); ++t) {
+      if (nsubstring(records[static_cast<std::size_t>(r - 1)], tags[t]) > 0) {
+        column[t] = r - loop.first + 1;
+      }
+    }
+  }
+  return column;
+}
+
+// Calls row(record number, words) for every data row of a loop's block: records of a
+// text field (between records whose first word begins with ';'), records whose first
+// word begins with '_' or '#' and blank records are not rows.
+template <class Row>
+void for_each_row(const Loop& loop, const std::vector<std::string>& records, Row row) {
+  bool text_field = false;
+  for (int r = loop.first; r <= loop.last; ++r) {
+    const Words words(records[static_cast<std::size_t>(r - 1)]);
+    const char first = words.first_char();
+    if (text_field) {
+      if (first == ';') text_field = false;
+      continue;
+    }
+    if (first == ';') {
+      text_field = true;
+      continue;
+    }
+    if (words.count() == 0 || first == '_' || first == '#') continue;
+    if (!row(r, words)) return;
+  }
+}
+
+// One row of the anisotropic loop.
+struct AnisoRow {
+  std::string element = "  ";
+  int serial = 0;
+  float u[6] = {0, 0, 0, 0, 0, 0};
+};
+
+void summary(std::ostream& out, const ConverterRun& run, const CifReadResult& result,
+             int aniso_rows) {
+  write_free(out);
+  pr_par(out, "a = ", run.cell.a);
+  pr_par(out, "b = ", run.cell.b);
+  pr_par(out, "c = ", run.cell.c);
+  pr_par(out, "alpha = ", run.cell.alpha);
+  pr_par(out, "beta = ", run.cell.beta);
+  pr_par(out, "gamma = ", run.cell.gamma);
+  pr_int(out, "iSG = ", run.sg_number);
+  write_free(out, "Space group: ", fixed(run.sg_symbol, 20));
+  pr_int(out, "Number of unique atoms in cell = ", static_cast<int>(run.unique_atoms.size()));
+  write_free(out, "Atom       occup  x        y        z        Biso");
+  for (const UniqueAtom& a : run.unique_atoms) {
+    out << fmt_x(1) << fmt_a(a.element, 2) << fmt_i0(a.serial) << fmt_x(1)
+        << fmt_i0(a.multiplicity) << fmt_x(1) << fmt_a(a.wyckoff, 4) << fmt_x(1)
+        << fmt_f(a.occupancy, 5, 3);
+    for (float v : {a.x, a.y, a.z, a.biso}) out << fmt_x(1) << fmt_f(v, 8, 5);
+    out << "\n";
+  }
+  if (aniso_rows > 0) {
+    write_free(out, "Atom  U11      U22      U33      U12      U13      U23");
+    for (const UniqueAtom& a : run.unique_atoms) {
+      out << fmt_x(1) << fmt_a(a.element, 2) << fmt_i0(a.serial) << fmt_x(1);
+      for (float v : a.u) out << fmt_x(1) << fmt_f(v, 8, 5);
+      out << "\n";
+    }
+  }
+  if (!result.symops_found) {
+    write_free(out, "Atom position operators not found in file");
+  } else {
+    write_free(out, "Atom position operators were found in file");
+    pr_int(out, "Number of operators, nposop = ", result.nsymops);
+  }
+}
+
+const char kAtomSiteKey[] = "_atom_site_label";
+const char kSymopKey[] = "_symmetry_equiv_pos_as_xyz";
+const char kAnisoKey[] = "_atom_site_aniso_label";
+
+}  // namespace
+
+CifReadResult readcif2(Console& con, const std::string& name, int print_level, int nrec,
+                       int maxlen, ConverterRun& run, int capacity) {
+  std::ostream& out = con.out;
+  CifReadResult result;
+  run.unique_atoms.clear();
+  run.isofound = false;
+  run.anisofound = false;
+
+  // Reading: the counted records, each at its own length (a column past a record's end
+  // reads as a blank); carriage returns become blanks.
+  std::vector<std::string> records;
+  if (!read_records(name, records)) throw RunTimeError("cannot open file \"" + name + "\"");
+  nrec = std::max(nrec, 0);
+  if (static_cast<int>(records.size()) < nrec) {
+    // The record that cannot be read holds nothing yet: blanks.
+    set_status(result, 4, "Error reading CIF file: " + std::string(static_cast<std::size_t>(std::max(maxlen, 0)), ' '));
+    return result;
+  }
+  records.resize(static_cast<std::size_t>(nrec));
+  for (std::string& r : records) std::replace(r.begin(), r.end(), '\r', ' ');
+  auto rec = [&records](int r) -> const std::string& {
+    return records[static_cast<std::size_t>(r - 1)];
+  };
+
+  if (print_level == 2) {
+    for (int r = 1; r <= nrec; ++r) {
+      out << fmt_x(1) << fmt_i0(r) << fmt_x(1)
+          << fmt_a(fixed(rec(r), static_cast<std::size_t>(std::max(maxlen, 0))), 70) << "\n";
+    }
+  }
+
+  // Pass 1: single values; a later record overwrites an earlier one.
+  const std::pair<const char*, float*> cell_tags[] = {
+      {"_cell_length_a", &run.cell.a},     {"_cell_length_b", &run.cell.b},
+      {"_cell_length_c", &run.cell.c},     {"_cell_angle_alpha", &run.cell.alpha},
+      {"_cell_angle_beta", &run.cell.beta}, {"_cell_angle_gamma", &run.cell.gamma}};
+  for (int r = 1; r <= nrec; ++r) {
+    const std::string& record = rec(r);
+    bool found = false;
+    for (const auto& tag : cell_tags) {
+      if (findrealinrec(record, tag.first, *tag.second)) {
+        found = true;
+        break;
+      }
+    }
+    if (found) continue;
+    if (nsubstring(record, "_symmetry_Int_Tables_number") > 0) {
+      // The number follows the 27-character tag from column 28 on.
+      if (!read_int_checked(cols(record, 28, std::max(28, static_cast<int>(record.size()))),
+                            run.sg_number)) {
+        set_status(result, 5, "Error reading space group number");
+        return result;
+      }
+      continue;
+    }
+    if (nsubstring(record, "_symmetry_space_group_name_H-M") > 0) {
+      bool quoted = false;
+      for (char quote : {'\'', '"'}) {
+        const std::size_t open = record.find(quote);
+        if (open == std::string::npos) continue;
+        const std::size_t close = record.find(quote, open + 1);
+        if (close == std::string::npos) continue;
+        run.sg_symbol = fixed(record.substr(open + 1, close - open - 1), 20);
+        quoted = true;
+        break;
+      }
+      if (!quoted) {
+        set_status(result, 6, "Error reading space group name");
+        return result;
+      }
+    }
+  }
+
+  // Pass 2: "loop_" records and key records. Where a key tag occurs more than once
+  // (several data blocks) the last one counts, as for the single values.
+  std::vector<int> loop_table;
+  int atom_key = 0, symop_key = 0, aniso_key = 0;
+  int r = 1;
+  while (true) {
+    while (r <= nrec && Words(rec(r)).count() == 0) ++r;
+    if (r > nrec) break;
+    const Words words(rec(r));
+    if (nsubstring(rec(r), "loop_") > 0) {
+      loop_table.push_back(r);
+    } else {
+      const std::string first = trim_right(words.field(1));
+      if (first == kAtomSiteKey) atom_key = r;
+      if (first == kSymopKey) symop_key = r;
+      if (first == kAnisoKey) aniso_key = r;
+    }
+    // The last record is examined only when the one before it is blank.
+    if (r >= nrec - 1) break;
+    ++r;
+  }
+  const int nloops = static_cast<int>(loop_table.size());
+  loop_table.push_back(nrec + 1);
+  result.anisofound = aniso_key != 0;
+  run.anisofound = result.anisofound;
+  if (print_level != 0) {
+    pr_int(out, "readcif2: Number of loop records = ", nloops);
+    pr_int(out, "_atom_site_label record = ", atom_key);
+    pr_int(out, "_symmetry_equiv_pos_as_xyz record = ", symop_key);
+    if (aniso_key == 0) {
+      write_free(out, "readcif2: anisotropic thermal parameters are not given");
+    } else {
+      pr_int(out, "_atom_site_aniso_label record = ", aniso_key);
+    }
+  }
+
+  // The atom-site loop.
+  const Loop atom_loop = loop_of(atom_key, loop_table);
+  if (print_level != 0) pr_int(out, "readcif2: cell contents are in loop number ", atom_loop.number);
+  enum { kLabel, kMult, kWyckoff, kX, kY, kZ, kB, kOccup };
+  const std::vector<int> col_atom = columns_of(
+      atom_loop, records,
+      {"_atom_site_label", "_atom_site_symmetry_multiplicity", "_atom_site_Wyckoff_symbol",
+       "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z",
+       "_atom_site_B_iso_or_equiv", "_atom_site_occupancy"});
+  for_each_row(atom_loop, records, [&](int, const Words& words) {
+    if (static_cast<int>(run.unique_atoms.size()) >= capacity) {
+      write_free(out, "** ERROR : more atom sites in the CIF file than the converter holds: ",
+                 fmt_i0(capacity));
+      throw ProgramStop{kExitError};
+    }
+    run.unique_atoms.emplace_back();
+    UniqueAtom& atom = run.unique_atoms.back();
+    if (col_atom[kLabel] > 0) {
+      std::string clab;
+      if (!split_label(words.field(col_atom[kLabel]), clab, atom.element, atom.serial)) {
+        set_status(result, 7, "Error reading atom number");
+        return false;
+      }
+    }
+    if (col_atom[kMult] > 0 && !read_int_checked(words.field(col_atom[kMult]), atom.multiplicity)) {
+      set_status(result, 8, "Error reading atom data");
+      return false;
+    }
+    if (col_atom[kWyckoff] > 0) {
+      const std::string text = fmt_i0(atom.multiplicity) + trim_right(words.field(col_atom[kWyckoff]));
+      if (text.size() > 4) {
+        set_status(result, 10, "Error with Wyckoff code ");
+        return false;
+      }
+      atom.wyckoff = fixed(text, 4);
+    }
+    if (col_atom[kOccup] > 0) getrealfromstr(words.field(col_atom[kOccup]), atom.occupancy, result.message, result.status);
+    if (col_atom[kB] > 0) {
+      result.isofound = true;
+      getrealfromstr(words.field(col_atom[kB]), atom.biso, result.message, result.status);
+    }
+    if (col_atom[kX] > 0) getrealfromstr(words.field(col_atom[kX]), atom.x, result.message, result.status);
+    if (col_atom[kY] > 0) getrealfromstr(words.field(col_atom[kY]), atom.y, result.message, result.status);
+    if (col_atom[kZ] > 0) getrealfromstr(words.field(col_atom[kZ]), atom.z, result.message, result.status);
+    // An unreadable number leaves the value as it was; the message keeps its text.
+    if (result.status == 3) result.status = 0;
+    return true;
+  });
+  run.isofound = result.isofound;
+  if (result.status > 0) return result;
+  const int nunique = static_cast<int>(run.unique_atoms.size());
+
+  // The anisotropic loop.
+  int aniso_rows = 0;
+  if (aniso_key != 0) {
+    const Loop aniso_loop = loop_of(aniso_key, loop_table);
+    if (print_level != 0) {
+      pr_int(out, "readcif2: anisotropic thermal factors are in loop number ", aniso_loop.number);
+    }
+    const std::vector<int> col_u = columns_of(
+        aniso_loop, records,
+        {"_atom_site_aniso_label", "_atom_site_aniso_U_11", "_atom_site_aniso_U_22",
+         "_atom_site_aniso_U_33", "_atom_site_aniso_U_12", "_atom_site_aniso_U_13",
+         "_atom_site_aniso_U_23"});
+    std::vector<AnisoRow> rows;
+    bool failed = false;
+    for_each_row(aniso_loop, records, [&](int, const Words& words) {
+      ++aniso_rows;
+      // Rows beyond the atom table's capacity are counted, not stored.
+      AnisoRow spare;
+      AnisoRow& row = aniso_rows <= capacity ? rows.emplace_back() : spare;
+      if (col_u[0] > 0) {
+        std::string clab;
+        if (!split_label(words.field(col_u[0]), clab, row.element, row.serial)) {
+          set_status(result, 9, "Error reading atom number in thermal factor data");
+          pr_int(out, "ic=", static_cast<unsigned char>(clab[1]));
+          write_free(out, "clab(3:)=", clab.substr(2, 3));
+          write_free(out, "clab=", clab);
+          failed = true;
+          return false;
+        }
+      }
+      for (int k = 0; k < 6; ++k) {
+        if (col_u[static_cast<std::size_t>(k + 1)] > 0) {
+          getrealfromstr(words.field(col_u[static_cast<std::size_t>(k + 1)]), row.u[k],
+                         result.message, result.status);
+        }
+      }
+      return true;
+    });
+    if (failed) return result;
+    if (aniso_rows < nunique) set_status(result, -2, "Insufficient thermal factors for all atoms");
+    if (aniso_rows > nunique) set_status(result, -3, "More thermal factors than atoms");
+    int matched = 0;
+    for (UniqueAtom& atom : run.unique_atoms) {
+      for (const AnisoRow& row : rows) {
+        if (row.element == atom.element && row.serial == atom.serial) {
+          std::copy(row.u, row.u + 6, atom.u);
+          ++matched;
+          break;
+        }
+      }
+    }
+    pr_int(out, "readcif: Number of atoms for which thermal factors were found = ", matched);
+    if (matched < nunique) {
+      set_status(result, -1, "No thermal factors found for some atoms");
+      write_free(out, "**WARNING** ", trim_right(result.message));
+      write_free(out, "Missing thermal factors set to zero");
+    }
+  }
+
+  // The symmetry-operator loop.
+  if (symop_key != 0) {
+    result.symops_found = true;
+    const Loop symop_loop = loop_of(symop_key, loop_table);
+    if (print_level != 0) {
+      pr_int(out, "readcif2: atom position operators are in loop number ", symop_loop.number);
+    }
+    const int c = columns_of(symop_loop, records, {kSymopKey})[0];
+    result.nsymops = 0;
+    for_each_row(symop_loop, records, [&](int row_record, const Words& words) {
+      ++result.nsymops;
+      std::array<std::string, 3> parts = {std::string(5, ' '), std::string(5, ' '),
+                                          std::string(5, ' ')};
+      if (words.count() < c + 2) {
+        write_free(out, "Problem reading atom position operators");
+      } else {
+        const std::string& record = rec(row_record);
+        int p1 = words.start(c);
+        if (col(record, p1) == '\'') ++p1;
+        int p = words.start(c + 3);  // start of word c+3, or the end mark after word c+2
+        if (col(record, p - 1) == '\'') --p;
+        const int bounds[3][2] = {{p1, words.start(c + 1) - 2},
+                                  {words.start(c + 1), words.start(c + 2) - 2},
+                                  {words.start(c + 2), p - 1}};
+        for (int k = 0; k < 3; ++k) {
+          std::string part = fixed(cols(record, bounds[k][0], bounds[k][1]), 5);
+          for (char& ch : part) conv_lower_to_upper(ch);
+          parts[static_cast<std::size_t>(k)] = part;
+        }
+      }
+      if (result.nsymops <= kMaxSymops) result.symops.push_back(parts);
+      return true;
+    });
+  }
+
+  if (print_level != 0) summary(out, run, result, aniso_rows);
+  return result;
+}
+
+CifReadResult readcif(Console& con, const std::string& file_name, int print_level,
+                      ConverterRun& run, int capacity) {
+  const std::string name = file_name;
+  int nlen = static_cast<int>(name.size());
+  modpcfile(con, name, nlen, print_level);
+  int nrec = 0;
+  int maxlen = 0;
+  inqfilerec(con.out, name, print_level, nrec, maxlen);
+  return readcif2(con, name.substr(0, static_cast<std::size_t>(std::max(nlen, 0))), print_level,
+                  nrec, maxlen, run, capacity);
+}
+
+}  // namespace kz
