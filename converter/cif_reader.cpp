@@ -41,6 +41,13 @@ class Words {
   std::vector<int> starts_;
 };
 
+// Reads the real of column c of a row. A row that has no word c gives no value and no
+// error: the entry keeps what it held.
+void read_real_column(const Words& words, int c, float& value, CifReadResult& r) {
+  if (c < 1 || c > words.count()) return;
+  getrealfromstr(words.field(c), value, r.message, r.status);
+}
+
 void set_status(CifReadResult& r, int status, const std::string& message) {
   r.status = status;
   r.message = fixed(message, 80);
@@ -319,14 +326,12 @@ CifReadResult readcif2(Console& con, const std::string& name, int print_level, i
       }
       atom.wyckoff = fixed(text, 4);
     }
-    if (col_atom[kOccup] > 0) getrealfromstr(words.field(col_atom[kOccup]), atom.occupancy, result.message, result.status);
-    if (col_atom[kB] > 0) {
-      result.isofound = true;
-      getrealfromstr(words.field(col_atom[kB]), atom.biso, result.message, result.status);
-    }
-    if (col_atom[kX] > 0) getrealfromstr(words.field(col_atom[kX]), atom.x, result.message, result.status);
-    if (col_atom[kY] > 0) getrealfromstr(words.field(col_atom[kY]), atom.y, result.message, result.status);
-    if (col_atom[kZ] > 0) getrealfromstr(words.field(col_atom[kZ]), atom.z, result.message, result.status);
+    read_real_column(words, col_atom[kOccup], atom.occupancy, result);
+    if (col_atom[kB] > 0) result.isofound = true;
+    read_real_column(words, col_atom[kB], atom.biso, result);
+    read_real_column(words, col_atom[kX], atom.x, result);
+    read_real_column(words, col_atom[kY], atom.y, result);
+    read_real_column(words, col_atom[kZ], atom.z, result);
     // An unreadable number leaves the value as it was; the message keeps its text.
     if (result.status == 3) result.status = 0;
     return true;
@@ -366,10 +371,7 @@ CifReadResult readcif2(Console& con, const std::string& name, int print_level, i
         }
       }
       for (int k = 0; k < 6; ++k) {
-        if (col_u[static_cast<std::size_t>(k + 1)] > 0) {
-          getrealfromstr(words.field(col_u[static_cast<std::size_t>(k + 1)]), row.u[k],
-                         result.message, result.status);
-        }
+        read_real_column(words, col_u[static_cast<std::size_t>(k + 1)], row.u[k], result);
       }
       return true;
     });

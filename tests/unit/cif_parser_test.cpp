@@ -211,6 +211,11 @@ const Case kCases[] = {
      "More thermal factors than atoms", nullptr},
     {"aniso ? value with every atom present", aniso("Fe12 ? .02 .03 0 0 0\nO1 .1 .2 .3 0 0 0\n"),
      3, "Error in subroutine getrealfromstr, at string: ?", nullptr},
+    {"aniso row without its last U words", aniso("Fe12 .01 .02 .03\nO1 .1 .2 .3 0 0 0\n"), 0, "",
+     [](const Outcome& o) {
+       EXPECT_FLOAT_EQ(o.run.unique_atoms[0].u[2], 0.03f);
+       EXPECT_EQ(o.run.unique_atoms[0].u[3], 0.0f);
+     }},
     {"aniso label without serial", aniso("Fe .01 .02 .03 0 0 0\n"), 9,
      "Error reading atom number in thermal factor data",
      [](const Outcome& o) {
