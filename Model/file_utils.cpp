@@ -49,8 +49,10 @@ int check_file(Console& con, std::string& name, std::string& full, int iopt, int
   }
   for (;;) {
     // The name is used without its trailing blanks; it is read before `full` is stored,
-    // since the caller may pass one variable for both.
-    const std::string bare = trim_right(name);
+    // since the caller may pass one variable for both. The failure line shows the name
+    // as passed, not the full name that may have replaced it.
+    const std::string passed = name;
+    const std::string bare = trim_right(passed);
     const bool found = file_exists(bare);
     full = full_path_name(bare);
 
@@ -65,7 +67,7 @@ int check_file(Console& con, std::string& name, std::string& full, int iopt, int
       return status;
     }
     if (print != 0) {
-      con.out << " Failure locating file " << name.substr(0, len_string(name)) << "\n";
+      con.out << " Failure locating file " << passed.substr(0, len_string(passed)) << "\n";
     }
     if (iopt == 0) throw ProgramStop{kExitError};
     if (iopt != 1 || print == 0) return status;

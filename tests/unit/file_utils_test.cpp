@@ -113,16 +113,36 @@ TEST(CheckFile, OptionsTable) {
   }
 }
 
+// One variable as both name and full name: it ends up holding the full name (also for
+// a missing file), while the failure line shows the name as it was passed.
 TEST(CheckFile, OneVariableForNameAndFullName) {
+  const struct {
+    const char* what;
+    int iopt;
+    string name, replies;
+    int status;
+    string console, name_after;
+  } cases[] = {
+      {"missing, report", 2, "@/sub/../missing.cif", "", 2,
+       " Failure locating file @/sub/../missing.cif\n", "@/missing.cif"},
+      {"asked again, then found", 1, "@/missing.cif", "@/sub/../in.cif\n", 1,
+       " Failure locating file @/missing.cif\n"
+       " Give file name or return to stop >  File found : @/in.cif\n",
+       "@/in.cif"},
+  };
   ScratchDir dir;
   dir.write("in.cif", "");
   std::filesystem::create_directory(dir.file("sub"));
-  std::istringstream in(dir.path() + "/sub/../in.cif\n");
-  std::ostringstream out;
-  Console con{in, out};
-  string name = dir.path() + "/missing.cif";
-  EXPECT_EQ(check_file(con, name, name, 1, 1), 1);
-  EXPECT_EQ(name, dir.path() + "/in.cif");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::istringstream in(at_dir(c.replies, dir));
+    std::ostringstream out;
+    Console con{in, out};
+    string name = at_dir(c.name, dir);
+    EXPECT_EQ(check_file(con, name, name, c.iopt, 1), c.status);
+    EXPECT_EQ(out.str(), at_dir(c.console, dir));
+    EXPECT_EQ(name, at_dir(c.name_after, dir));
+  }
 }
 
 TEST(CheckFile, EndOfInputWhileAskingIsARunTimeError) {
