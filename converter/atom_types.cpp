@@ -49,6 +49,8 @@ std::vector<std::string> read_list(const std::string& file_name) {
   }
   std::vector<std::string> entries;
   while (entries.size() < kMaxListEntries && std::getline(in, record)) {
+    // A CR before the line end closes the record (a list saved with CR LF line ends).
+    if (!record.empty() && record.back() == '\r') record.pop_back();
     entries.push_back(fixed(record, 2));
   }
   return entries;

@@ -104,6 +104,8 @@ TEST(AtomTypes, ListOrderDecidesTheTypes) {
       {"record 1 is ignored whatever it holds", "Si\nO\n", {0, 1, 1}, {"O "}, 0},
       {"reading stops at 112 entries", long_list, {0, 1, 1}, {"O "}, 0},
       {"a file without a final line end", "t\nO\nSi", {2, 1, 1}, {"O ", "Si"}, 2},
+      {"CR LF line ends: a one-letter entry is still blank padded", "t\r\nO\r\nSi\r\n",
+       {2, 1, 1}, {"O ", "Si"}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
