@@ -215,8 +215,9 @@ void displacement_step(Console& con, ConverterRun& run) {
     }
   }
 
-  const std::string file_name =
-      fixed(run.base_name, static_cast<std::size_t>(std::max(run.base_len, 0))) + ".urms";
+  // Named after the whole base name without its trailing blanks, not its first base_len
+  // characters as the structure and ATOMS files are (they differ after a typed blank).
+  const std::string file_name = trim_right(run.base_name) + ".urms";
   out << " Creating file " << file_name << '\n';
   std::ofstream file;
   // A file that could not be created has had its report; the run goes on without it.

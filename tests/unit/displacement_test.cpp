@@ -127,6 +127,18 @@ TEST(Displacement, RockSaltFromB) {
   EXPECT_FALSE(run.error_flag);
 }
 
+TEST(Displacement, FileNamedAfterTheWholeBaseName) {
+  // A name typed with a trailing blank: base_len counts it, the .urms name does not.
+  ScratchDir dir;
+  ConverterRun run = run_in(dir, {"Na"});
+  run.base_name = dir.file("x") + std::string(3, ' ');
+  run.base_len = static_cast<int>(dir.file("x").size()) + 1;
+  run.unique_atoms = {site("Na", 1, 1, 4, 1.0f, 1.65f)};
+  const std::string console = step(run, "\n\n\n");
+  EXPECT_TRUE(has(console, " Creating file " + dir.file("x.urms") + "\n")) << console;
+  EXPECT_EQ(dir.read("x.urms"), " 2\n 1 1 1 1  0.20444\n 0 0 1 1  0.20444\n");
+}
+
 TEST(Displacement, WhenTheStepIsNotRun) {
   struct Case {
     const char* what;
