@@ -86,6 +86,8 @@ void read_last_input(Console& con, ConverterRun& run) {
     std::ifstream file(name);
     have_record = file && static_cast<bool>(std::getline(file, record));
   }
+  // A record ended by CR LF (a file edited elsewhere) keeps no CR in the base name.
+  if (!record.empty() && record.back() == '\r') record.pop_back();
   if (!have_record) record.clear();
   // An empty record is no valid form either, so one call covers every fault.
   parse_last_input(record, run);

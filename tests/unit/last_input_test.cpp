@@ -99,6 +99,15 @@ TEST(LastInput, FileRoundTripAndFaults) {
     EXPECT_TRUE(run.defaults_known);
     EXPECT_EQ(run.base_len, 6);
   }
+  for (const char* record : {"2 2 nacl\r\n", "2 2 nacl\r"}) {
+    dir.write("kadro.tmp", record);
+    ConverterRun run;
+    run.last_input_name = dir.file("kadro.tmp");
+    read_last_input(con, run);
+    EXPECT_TRUE(run.defaults_known);
+    EXPECT_EQ(run.base_len, 4);
+    EXPECT_EQ(run.base_name.substr(0, 5), "nacl ");
+  }
   dir.write("kadro.tmp", "");
   {
     ConverterRun run;
