@@ -22,14 +22,21 @@ std::string prompt_line(const std::string& name, const std::string& shown) {
          fmt_a(shown, static_cast<int>(shown.size())) + ") > ";
 }
 
-// Writes the prompt and reads one reply; `field` gets the reply's first `width`
-// characters (what is read), `n` the full length typed.
-void ask(Console& con, const std::string& prompt, std::size_t width, std::string& field,
-         int& n) {
-  con.out << prompt;
-  std::string line;
-  read_reply(con, line, n);
-  field = line.substr(0, width);
+// Writes the prompt and reads replies until one is typed: true with `field` holding
+// its first `width` characters and `n` the full length typed; false when an empty reply
+// keeps the value (`keep_on_empty`). Without it an empty reply asks again.
+bool ask(Console& con, const std::string& prompt, std::size_t width, bool keep_on_empty,
+         std::string& field, int& n) {
+  for (;;) {
+    con.out << prompt;
+    std::string line;
+    read_reply(con, line, n);
+    if (n > 0) {
+      field = line.substr(0, width);
+      return true;
+    }
+    if (keep_on_empty) return false;
+  }
 }
 
 // Reads the integer of an integer reply: true when the question is answered (a value
@@ -40,18 +47,10 @@ bool take_int(const std::string& field, int& value) {
 }
 
 void get_real(Console& con, float& value, const std::string& name, bool keep_on_empty) {
-  const std::string prompt = prompt_line(name);
-  for (;;) {
-    std::string field;
-    int n = 0;
-    ask(con, prompt, kNumberField, field, n);
-    if (n == 0) {
-      if (keep_on_empty) return;
-      continue;
-    }
+  std::string field;
+  int n = 0;
+  if (ask(con, prompt_line(name), kNumberField, keep_on_empty, field, n))
     read_real_or_fail(field, value);
-    return;
-  }
 }
 
 }  // namespace
@@ -59,14 +58,9 @@ void get_real(Console& con, float& value, const std::string& name, bool keep_on_
 void get_intd(Console& con, int& value, const std::string& name, int show) {
   // The default is shown as it was on entry, in exactly its own width.
   const std::string prompt = show == 1 ? prompt_line(name, fmt_i0(value)) : prompt_line(name);
-  for (;;) {
-    std::string field;
-    int n = 0;
-    ask(con, prompt, kNumberField, field, n);
-    if (n == 0) {
-      if (show == 1) return;
-      continue;
-    }
+  std::string field;
+  int n = 0;
+  while (ask(con, prompt, kNumberField, show == 1, field, n)) {
     if ((field[0] == ' ' || field[0] == '\t') && n < 2) continue;
     if (field[0] == 'f' || field[0] == 'F') continue;
     if (take_int(field, value)) return;
@@ -75,39 +69,27 @@ void get_intd(Console& con, int& value, const std::string& name, int show) {
 
 void get_int(Console& con, int& value, const std::string& name, int keep) {
   const std::string prompt = prompt_line(name);
-  for (;;) {
-    std::string field;
-    int n = 0;
-    ask(con, prompt, kNumberField, field, n);
-    if (n == 0) {
-      if (keep == 1) return;
-      continue;
-    }
+  std::string field;
+  int n = 0;
+  while (ask(con, prompt, kNumberField, keep == 1, field, n)) {
     if (take_int(field, value)) return;
   }
 }
 
 void get_stringd(Console& con, std::string& text, const std::string& name, int& length,
                  int show) {
-  for (;;) {
-    std::string prompt;
-    if (show == 1) {
-      const std::string shown = trim_right(text);
-      length = static_cast<int>(shown.size());
-      prompt = prompt_line(name, shown);
-    } else {
-      prompt = prompt_line(name);
-    }
-    std::string field;
-    int n = 0;
-    ask(con, prompt, kTextField, field, n);
-    if (n > 0) {
-      // A reply of blanks only is a reply: the text becomes blank.
-      text = fixed(field, text.size());
-      length = n;
-      return;
-    }
-    if (show == 1) return;
+  std::string prompt = prompt_line(name);
+  if (show == 1) {
+    const std::string shown = trim_right(text);
+    length = static_cast<int>(shown.size());
+    prompt = prompt_line(name, shown);
+  }
+  std::string field;
+  int n = 0;
+  if (ask(con, prompt, kTextField, show == 1, field, n)) {
+    // A reply of blanks only is a reply: the text becomes blank.
+    text = fixed(field, text.size());
+    length = n;
   }
 }
 
