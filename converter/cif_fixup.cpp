@@ -42,18 +42,24 @@ void modpcfile(Console& con, const std::string& name, int& nlen, int print_level
   const int nrec = static_cast<int>(records.size());
   pr_int(con.out, "modpcfile: Number of records in input file = ", nrec);
 
-  std::string used = name;
   const std::size_t semicolon = name.find(';');
-  if (semicolon != std::string::npos) {
-    nlen = static_cast<int>(semicolon);
-    used = name.substr(0, semicolon);
-    // The cut name was never checked by the main program: a missing file stops here
-    // with the file check's failure line, not with a failed open.
-    std::string checked = used;
-    std::string full;
-    check_file(con, checked, full, 0, 1);
+  if (semicolon == std::string::npos) {
+    modpcfile2(con, name, maxlen, print_level, nrec);
+    return;
   }
-  modpcfile2(con, used, maxlen, print_level, nrec);
+  nlen = static_cast<int>(semicolon);
+  const std::string used = name.substr(0, semicolon);
+  // The cut name was never checked by the main program: a missing file stops here with
+  // the file check's failure line, not with a failed open. A file that is there is
+  // checked without a console line.
+  std::string checked = used;
+  std::string full;
+  if (check_file(con, checked, full, 2, 0) != 1) check_file(con, checked, full, 0, 1);
+  // The measures above are those of the whole name's file. The fix-up rewrites the cut
+  // name's file, so it takes that file's own measures: with another file's count and
+  // length the rewrite would drop its later records and cut its longer ones.
+  const std::vector<std::string> cut_records = records_or_fail(used);
+  modpcfile2(con, used, longest(cut_records), print_level, static_cast<int>(cut_records.size()));
 }
 
 void modpcfile2(Console& con, const std::string& name, int maxlen, int print_level, int nrec) {

@@ -135,10 +135,25 @@ TEST(CifFixup, SemicolonCutsTheName) {
   dir.write("abc;2.cif", "ab\ncd\r\n");
   dir.write("abc", "ab\ncd\r\n");
   int nlen = 0;
-  fix_up(dir, "abc;2.cif", 0, nlen);
+  // The cut name is checked without a console line of its own.
+  EXPECT_EQ(fix_up(dir, "abc;2.cif", 0, nlen),
+            " modpcfile: Number of records in input file = 1\n");
   EXPECT_EQ(nlen, static_cast<int>(dir.file("abc").size()));
   EXPECT_EQ(dir.read("abc"), "ab\r\ncd\r\n");
   EXPECT_EQ(dir.read("abc;2.cif"), "ab\ncd\r\n");
+}
+
+TEST(CifFixup, SemicolonRewriteKeepsEveryRecordOfTheCutFile) {
+  ScratchDir dir;
+  // The whole name's file is shorter in records and in length than the cut name's.
+  dir.write("abc;2.cif", "x\n");
+  dir.write("abc", "ab\ncd\r\na much longer record\r\nlast\r\n");
+  int nlen = 0;
+  const std::string console = fix_up(dir, "abc;2.cif", 1, nlen);
+  EXPECT_EQ(dir.read("abc"), "ab\r\ncd\r\na much longer record\r\nlast\r\n");
+  EXPECT_NE(console.find(" modpcfile2: Number of records in output file = 4\n"),
+            std::string::npos)
+      << console;
 }
 
 TEST(CifFixup, SemicolonNamingAMissingFileStops) {
