@@ -35,6 +35,21 @@ std::string inf_nan(double x, int w) {
   return right(neg ? "-Inf" : "Inf", w);
 }
 
+// The digits of |x| with the sign in front, right-justified in w columns. When they do
+// not fit, a leading zero before the point is dropped if `zero_optional`; w asterisks
+// when even that does not fit.
+std::string signed_field(std::string s, bool neg, bool zero_optional, int w) {
+  const int room = w - (neg ? 1 : 0);
+  if (static_cast<int>(s.size()) > room) {
+    if (zero_optional && static_cast<int>(s.size()) - 1 <= room)
+      s.erase(0, 1);
+    else
+      return stars(w);
+  }
+  if (neg) s.insert(s.begin(), '-');
+  return right(s, w);
+}
+
 // |x| rounded to d decimals, as "<int>.<d decimals>" (the integer part always present).
 std::string fixed_digits(double ax, int d) {
   char buf[128];
@@ -138,18 +153,9 @@ std::string fmt_f(double x, int w, int d) {
   if (w <= 0) return std::string();
   if (d < 0) d = 0;
   if (!std::isfinite(x)) return inf_nan(x, w);
-  const bool neg = std::signbit(x);
-  std::string s = fixed_digits(std::fabs(x), d);
-  const int room = w - (neg ? 1 : 0);
-  if (static_cast<int>(s.size()) > room) {
-    // Without a digit before the point the leading zero may go, if decimals remain.
-    if (s[0] == '0' && s[1] == '.' && d > 0 && static_cast<int>(s.size()) - 1 <= room)
-      s.erase(0, 1);
-    else
-      return stars(w);
-  }
-  if (neg) s.insert(s.begin(), '-');
-  return right(s, w);
+  const std::string s = fixed_digits(std::fabs(x), d);
+  // Without a digit before the point the leading zero may go, if decimals remain.
+  return signed_field(s, std::signbit(x), s[0] == '0' && s[1] == '.' && d > 0, w);
 }
 
 std::string fmt_e(double x, int w, int d) {
@@ -168,16 +174,7 @@ std::string fmt_e(double x, int w, int d) {
     std::snprintf(ebuf, sizeof ebuf, "%c%03d", k < 0 ? '-' : '+', ak);
   else
     return stars(w);
-  std::string s = "0." + digits + ebuf;
-  const int room = w - (neg ? 1 : 0);
-  if (static_cast<int>(s.size()) > room) {
-    if (static_cast<int>(s.size()) - 1 <= room)
-      s.erase(0, 1);
-    else
-      return stars(w);
-  }
-  if (neg) s.insert(s.begin(), '-');
-  return right(s, w);
+  return signed_field("0." + digits + ebuf, neg, true, w);
 }
 
 std::string fmt_g(double x, int w, int d) {
