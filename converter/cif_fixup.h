@@ -15,8 +15,8 @@ void modpcfile(Console& con, const std::string& name, int& nlen, int print_level
 
 // Rewrites the file `name` in place when a record holds two or more parts separated by
 // line feeds: one new record per part, each at its length without trailing blanks, TABs
-// and NULs. `maxlen` and `nrec` are modpcfile's measures; each record is taken as a
-// buffer of `maxlen` characters (blank filled). A file that needs no change is not
+// and NULs. `maxlen` and `nrec` are the file's measures (its longest record and its
+// record count); each record is taken as a buffer of `maxlen` characters (blank filled). A file that needs no change is not
 // written. A rewrite that cannot be completed leaves the file as it was and stops the run.
 void modpcfile2(Console& con, const std::string& name, int maxlen, int print_level, int nrec);
 
