@@ -17,6 +17,7 @@ class FreeItem {
   FreeItem(double) = delete;  // every real of the system is single precision
   FreeItem(long) = delete;
   FreeItem(bool) = delete;
+  FreeItem(char) = delete;  // would be promoted to int and written as I12: pass a text
   // The item as it is written (text as is, integer as I12, real as G15.7).
   std::string str() const;
 

@@ -4,11 +4,19 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <type_traits>
 
 #include "Model/free_format.h"
 
 namespace kz {
 namespace {
+
+// Items that would silently take the wrong form do not compile: a character would be
+// promoted to a 4-byte integer (I12), a double or a long has no free-format form here.
+static_assert(!std::is_constructible_v<FreeItem, char>);
+static_assert(!std::is_constructible_v<FreeItem, double>);
+static_assert(!std::is_constructible_v<FreeItem, long>);
+static_assert(std::is_constructible_v<FreeItem, int> && std::is_constructible_v<FreeItem, float>);
 
 TEST(FreeFormat, RecordsAndItemWidths) {
   const std::string t34 = "Writing distance analysis to file ";  // 34 columns
