@@ -63,6 +63,19 @@ int ask_biso_meaning(Console& con, float mean_biso) {
   return option;
 }
 
+// The warning for factors that the file does not give, or gives as zeros only; the
+// computation goes on with the values at hand.
+void warn_about_factors(std::ostream& out, ConverterRun& run, bool found, float sum,
+                        const std::string& kind) {
+  if (found && sum == 0.0f) {
+    write_free(out, "**WARNING** All factors equal to zero ?");
+    run.error_flag = true;
+  } else if (!found) {
+    write_free(out, "**WARNING** " + kind + " factors not found in .CIF file");
+    run.error_flag = true;
+  }
+}
+
 }  // namespace
 
 void matrix_prod(float c[3][3], const float a[3][3], const float b[3][3]) {
@@ -126,13 +139,7 @@ void displacement_step(Console& con, ConverterRun& run) {
 
   const Cell& cell = run.cell;
   if (ask_factor_kind(con) == 1) {
-    if (run.anisofound && sum_u == 0.0f) {
-      write_free(out, "**WARNING** All factors equal to zero ?");
-      run.error_flag = true;
-    } else if (!run.anisofound) {
-      write_free(out, "**WARNING** Anisotropic factors not found in .CIF file");
-      run.error_flag = true;
-    }
+    warn_about_factors(out, run, run.anisofound, sum_u, "Anisotropic");
     if (cell.alpha == 90.0f && cell.beta == 90.0f && cell.gamma == 90.0f) {
       write_free(out, "All cell angles are 90 degrees");
       for (UniqueAtom& at : atoms) at.usq = (at.u[0] + at.u[1] + at.u[2]) / 3.0f;
@@ -142,13 +149,7 @@ void displacement_step(Console& con, ConverterRun& run) {
       }
     }
   } else {
-    if (run.isofound && sum_biso == 0.0f) {
-      write_free(out, "**WARNING** All factors equal to zero ?");
-      run.error_flag = true;
-    } else if (!run.isofound) {
-      write_free(out, "**WARNING** Isotropic factors not found in .CIF file");
-      run.error_flag = true;
-    }
+    warn_about_factors(out, run, run.isofound, sum_biso, "Isotropic");
     const bool as_biso = ask_biso_meaning(con, mean_biso) == 2;
     for (UniqueAtom& at : atoms) at.usq = as_biso ? at.biso / kEightPiSquared : at.biso;
   }
