@@ -49,6 +49,9 @@ TEST(CheckFile, OptionsTable) {
     bool stops;
     string console;
     string name_after;
+    // One variable as both name and full name: it ends up holding the full name (also
+    // for a missing file), while the failure line shows the name as it was passed.
+    bool one_variable = false;
   } cases[] = {
       {"found, print", 2, 1, "@/in.cif", "", 1, false, " File found : @/in.cif\n", "@/in.cif"},
       {"found, silent", 2, 0, "@/in.cif", "", 1, false, "", "@/in.cif"},
@@ -81,6 +84,13 @@ TEST(CheckFile, OptionsTable) {
       {"negative option, missing", -1, 1, "@/no.cif", "", 12, false,
        " Unexpected option in check_file: iopt = -1\n Failure locating file @/no.cif\n", ""},
       {"bad option, silent", 4, 0, "@/no.cif", "", 12, false, "", ""},
+      {"one variable, missing", 2, 1, "@/sub/../no.cif", "", 2, false,
+       " Failure locating file @/sub/../no.cif\n", "@/no.cif", true},
+      {"one variable, asked again, then found", 1, 1, "@/no.cif", "@/sub/../in.cif\n", 1,
+       false,
+       " Failure locating file @/no.cif\n"
+       " Give file name or return to stop >  File found : @/in.cif\n",
+       "@/in.cif", true},
   };
   ScratchDir dir;
   dir.write("in.cif", "data_x\n");
@@ -95,7 +105,7 @@ TEST(CheckFile, OptionsTable) {
     std::optional<int> status;
     int stop = -1;
     try {
-      status = check_file(con, name, full, c.iopt, c.print);
+      status = check_file(con, name, c.one_variable ? name : full, c.iopt, c.print);
     } catch (const ProgramStop& s) {
       stop = s.status;
     }
@@ -104,44 +114,14 @@ TEST(CheckFile, OptionsTable) {
       EXPECT_EQ(stop, c.status);
     } else {
       EXPECT_EQ(status, c.status);
-      EXPECT_EQ(full, trim_right(name).empty() ? "" : full_path_name(trim_right(name)));
+      if (!c.one_variable) {
+        EXPECT_EQ(full, trim_right(name).empty() ? "" : full_path_name(trim_right(name)));
+      }
     }
     EXPECT_EQ(out.str(), at_dir(c.console, dir));
     if (!c.name_after.empty()) {
       EXPECT_EQ(name, at_dir(c.name_after, dir));
     }
-  }
-}
-
-// One variable as both name and full name: it ends up holding the full name (also for
-// a missing file), while the failure line shows the name as it was passed.
-TEST(CheckFile, OneVariableForNameAndFullName) {
-  const struct {
-    const char* what;
-    int iopt;
-    string name, replies;
-    int status;
-    string console, name_after;
-  } cases[] = {
-      {"missing, report", 2, "@/sub/../missing.cif", "", 2,
-       " Failure locating file @/sub/../missing.cif\n", "@/missing.cif"},
-      {"asked again, then found", 1, "@/missing.cif", "@/sub/../in.cif\n", 1,
-       " Failure locating file @/missing.cif\n"
-       " Give file name or return to stop >  File found : @/in.cif\n",
-       "@/in.cif"},
-  };
-  ScratchDir dir;
-  dir.write("in.cif", "");
-  std::filesystem::create_directory(dir.file("sub"));
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::istringstream in(at_dir(c.replies, dir));
-    std::ostringstream out;
-    Console con{in, out};
-    string name = at_dir(c.name, dir);
-    EXPECT_EQ(check_file(con, name, name, c.iopt, 1), c.status);
-    EXPECT_EQ(out.str(), at_dir(c.console, dir));
-    EXPECT_EQ(name, at_dir(c.name_after, dir));
   }
 }
 
