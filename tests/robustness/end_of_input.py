@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""End of console input at every question of complete scripted runs.
+
+Usage: end_of_input.py PROGRAM TRANSCRIPTS_DIR SOURCE_DIR
+
+Every transcript case that ends normally (status 0) is a complete scripted run. Its
+replies are cut after each reply line in turn (0 lines, 1 line, ... all but the last), so
+that the next question meets the end of input. Every cut must end the run with status 2
+and the run-time message on standard error, within a second; a run still going after
+that has looped. No input file of the case may disappear.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+MESSAGE = b"** Run-time error: end of input while waiting for a reply\n"
+LIMIT = 1.0  # seconds
+
+
+def read_tree(root):
+    out = {}
+    for base, _dirs, names in os.walk(root):
+        for n in names:
+            p = os.path.join(base, n)
+            with open(p, "rb") as f:
+                out[os.path.relpath(p, root)] = f.read()
+    return out
+
+
+def case_env(case, tmp, src):
+    env = dict(os.environ)
+    env.pop("G_F", None)
+    path = os.path.join(case, "env")
+    if os.path.exists(path):
+        with open(path) as f:
+            for line in f:
+                line = line.rstrip("\n")
+                if line and not line.startswith("#"):
+                    k, v = line.split("=", 1)
+                    env[k] = v.replace("@SRC@", src).replace("@TMP@", tmp)
+    return env
+
+
+def run_cut(prog, case, src, inputs, replies):
+    """Runs the program on `replies`; returns (status or None on time-out, stderr, lost)."""
+    with tempfile.TemporaryDirectory(prefix="kz_eof_") as tmp:
+        tmp = os.path.realpath(tmp)
+        for rel, data in inputs.items():
+            p = os.path.join(tmp, rel)
+            os.makedirs(os.path.dirname(p), exist_ok=True)
+            with open(p, "wb") as f:
+                f.write(data)
+        env = case_env(case, tmp, src)
+        status, err = None, b""
+        # A busy machine can stall one start: a second try tells a stall from a loop.
+        for _ in range(2):
+            try:
+                r = subprocess.run([prog], input=replies, cwd=tmp, env=env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                   timeout=LIMIT)
+                status, err = r.returncode, r.stderr
+                break
+            except subprocess.TimeoutExpired:
+                pass
+        lost = [rel for rel in inputs if not os.path.exists(os.path.join(tmp, rel))]
+        return status, err, lost
+
+
+def expected_status(case):
+    p = os.path.join(case, "expected", "status")
+    if not os.path.exists(p):
+        return 0
+    with open(p) as f:
+        return int(f.read().strip())
+
+
+def main():
+    prog, root, src = sys.argv[1], sys.argv[2], sys.argv[3]
+    failures = 0
+    cuts = 0
+    cases = 0
+    for name in sorted(os.listdir(root)):
+        case = os.path.join(root, name)
+        rp = os.path.join(case, "replies")
+        if not os.path.isdir(case) or not os.path.exists(rp) or expected_status(case) != 0:
+            continue
+        with open(rp, "rb") as f:
+            lines = f.read().splitlines(keepends=True)
+        inputs = read_tree(os.path.join(case, "files"))
+        cases += 1
+        for k in range(len(lines)):
+            cuts += 1
+            status, err, lost = run_cut(prog, case, src, inputs, b"".join(lines[:k]))
+            where = "%s, replies cut after %d line(s)" % (name, k)
+            if status is None:
+                failures += 1
+                print("FAIL %s: still running after %.0f s (twice)" % (where, LIMIT))
+            elif status != 2 or not err.endswith(MESSAGE):
+                failures += 1
+                print("FAIL %s: status %d, stderr %r" % (where, status, err[-200:]))
+            if lost:
+                failures += 1
+                print("FAIL %s: input files lost: %s" % (where, ", ".join(lost)))
+    if cases == 0:
+        print("FAIL: no complete scripted run found under %s" % root)
+        return 1
+    print("%d cuts of %d scripted runs: %d failed" % (cuts, cases, failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
