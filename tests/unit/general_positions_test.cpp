@@ -256,6 +256,11 @@ TEST(GeneralPositionTable, SpecifiedListsAreHeldInTheirOrder) {
             "(y,-z+1/4,-x+1/4)(-y+1/4,-z+1/4,x)(-x,-y,-z)(x+3/4,y+3/4,-z)(x+3/4,-y,z+3/4)"
             "(-x,y+3/4,z+3/4)(-z,-x,-y)(-z,x+3/4,y+3/4)(z+3/4,x+3/4,-y)(z+3/4,-x,y+3/4)"
             "(-y,-z,-x)(y+3/4,-z,x+3/4)(-y,z+3/4,x+3/4)(y+3/4,z+3/4,-x)");
+  // Origin choice 2 of I41/a as printed: the set test cannot tell -x+1/2,-y,z+1/2 from
+  // its I-centred partner -x,-y+1/2,z, but the order of the positions written can.
+  EXPECT_EQ(text(88, 2),
+            "I(x,y,z)(-x+1/2,-y,z+1/2)(-y+3/4,x+1/4,z+1/4)(y+3/4,-x+3/4,z+3/4)(-x,-y,-z)"
+            "(x+1/2,y,-z+1/2)(y+1/4,-x+3/4,-z+3/4)(-y+1/4,x+1/4,-z+1/4)");
   // Centring blocks come in their own order: F' only for P-1 in an F cell.
   EXPECT_EQ(find_gp_entry(table, 2, 6, nullptr)->centring_vectors.front(),
             (std::array<float, 3>{0.5f, 0.5f, 0.0f}));
