@@ -36,18 +36,20 @@ struct XrefHeader {
   std::string skipped = std::string(kXrefRecordLength, ' ');
 };
 
-[[noreturn]] void reading_error(std::ostream& out, const std::string& buffer) {
-  write_free(out, "An error occurred whilst reading the data file");
+// The two error blocks: a heading, then the 80-character record that was read last.
+[[noreturn]] void error_block(std::ostream& out, const char* heading, const std::string& buffer) {
+  write_free(out, heading);
   write_free(out, "Last string read:");
   write_free(out, fixed(buffer, kXrefRecordLength));
   throw ProgramStop{kExitError};
 }
 
+[[noreturn]] void reading_error(std::ostream& out, const std::string& buffer) {
+  error_block(out, "An error occurred whilst reading the data file", buffer);
+}
+
 [[noreturn]] void extracting_error(std::ostream& out, const std::string& buffer) {
-  write_free(out, "An error occurred whilst extracting data from the file");
-  write_free(out, "Last string read:");
-  write_free(out, fixed(buffer, kXrefRecordLength));
-  throw ProgramStop{kExitError};
+  error_block(out, "An error occurred whilst extracting data from the file", buffer);
 }
 
 void next_record(XrefHeader& h) {
