@@ -40,6 +40,21 @@ struct IntCase {
   std::string error;    // the run-time error expected, "" for none
 };
 
+// Runs each case's replies through ask(console, value, flag) and checks the value, the
+// console text and the run-time error.
+template <std::size_t N, class Ask>
+void check_int_cases(const IntCase (&cases)[N], Ask ask) {
+  for (const auto& c : cases) {
+    std::istringstream in(c.replies);
+    std::ostringstream out;
+    Console con{in, out};
+    int v = c.start;
+    EXPECT_EQ(run_time_error([&] { ask(con, v, c.flag); }), c.error) << c.what;
+    EXPECT_EQ(v, c.want) << c.what;
+    EXPECT_EQ(out.str(), c.prompts) << c.what;
+  }
+}
+
 TEST(Prompts, GetIntd) {
   const std::string p3 = " Give n (3) > ";
   const std::string p = " Give n > ";
@@ -67,15 +82,7 @@ TEST(Prompts, GetIntd) {
       {"end of input after a retry", 1, 3, "x\n", 3, p3 + p3, kEndOfInput},
       {"last line without a line end", 0, 3, "11", 11, p, ""},
   };
-  for (const auto& c : cases) {
-    std::istringstream in(c.replies);
-    std::ostringstream out;
-    Console con{in, out};
-    int v = c.start;
-    EXPECT_EQ(run_time_error([&] { get_intd(con, v, "n", c.flag); }), c.error) << c.what;
-    EXPECT_EQ(v, c.want) << c.what;
-    EXPECT_EQ(out.str(), c.prompts) << c.what;
-  }
+  check_int_cases(cases, [](Console& con, int& v, int flag) { get_intd(con, v, "n", flag); });
 }
 
 TEST(Prompts, GetIntdShowsTheNameWithItsTrailingBlanks) {
@@ -101,15 +108,7 @@ TEST(Prompts, GetInt) {
        ""},
       {"end of input", 1, 4, "x\n", 4, p + p, kEndOfInput},
   };
-  for (const auto& c : cases) {
-    std::istringstream in(c.replies);
-    std::ostringstream out;
-    Console con{in, out};
-    int v = c.start;
-    EXPECT_EQ(run_time_error([&] { get_int(con, v, "k", c.flag); }), c.error) << c.what;
-    EXPECT_EQ(v, c.want) << c.what;
-    EXPECT_EQ(out.str(), c.prompts) << c.what;
-  }
+  check_int_cases(cases, [](Console& con, int& v, int flag) { get_int(con, v, "k", flag); });
 }
 
 TEST(Prompts, GetStringd) {
