@@ -64,7 +64,9 @@ def accepted_setting(stdout, replies):
     setting = None
     for i, piece in enumerate(pieces[:-1]):
         if piece.endswith("Give the required setting") and i < len(answers):
-            setting = int(answers[i])
+            m = re.match(r"\s*(-?\d+)", answers[i])
+            if m:  # a reply without an integer is asked again
+                setting = int(m.group(1))
     return setting
 
 
