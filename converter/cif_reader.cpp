@@ -206,9 +206,12 @@ CifReadResult readcif2(Console& con, const std::string& name, int print_level, i
   };
 
   if (print_level == 2) {
+    // Each record is shown as held at the longest record's length, in A70: a field
+    // shorter than 70 is right-justified, a longer one shows its first 70 characters,
+    // so no more than 70 characters of the padded record are ever needed.
+    const std::size_t shown = static_cast<std::size_t>(std::min(std::max(maxlen, 0), 70));
     for (int r = 1; r <= nrec; ++r) {
-      out << fmt_x(1) << fmt_i0(r) << fmt_x(1)
-          << fmt_a(fixed(rec(r), static_cast<std::size_t>(std::max(maxlen, 0))), 70) << "\n";
+      out << fmt_x(1) << fmt_i0(r) << fmt_x(1) << fmt_a(fixed(rec(r), shown), 70) << "\n";
     }
   }
 

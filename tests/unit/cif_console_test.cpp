@@ -69,5 +69,20 @@ TEST(CifConsole, PrintLevelTwoEchoesRecords) {
   EXPECT_NE(out.str().find(echo), std::string::npos) << out.str();
 }
 
+TEST(CifConsole, PrintLevelTwoEchoCutsLongRecordsTo70) {
+  ScratchDir dir;
+  const std::string longer = "_cell_length_b 4.0 #" + std::string(70, 'x');
+  dir.write("e.cif", "ab\n" + longer + "\n");
+  std::istringstream in;
+  std::ostringstream out;
+  Console con{in, out};
+  ConverterRun run;
+  readcif(con, dir.file("e.cif"), 2, run);
+  // With the longest record past 70 characters, every record shows its first 70,
+  // a shorter one padded with blanks after it.
+  const std::string echo = " 1 ab" + std::string(68, ' ') + "\n 2 " + longer.substr(0, 70) + "\n";
+  EXPECT_NE(out.str().find(echo), std::string::npos) << out.str();
+}
+
 }  // namespace
 }  // namespace kz
