@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, only those missing.
 set -euo pipefail
-packages=(cmake g++ make libgtest-dev python3 python3-gemmi python3-numpy gdis-data)
+packages=(cmake g++ make libgtest-dev python3 python3-gemmi python3-numpy gdis-data
+          clang libclang-rt-14-dev)  # clang and its runtime: the libFuzzer targets
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

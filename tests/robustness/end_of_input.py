@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """End of console input at every question of complete scripted runs.
 
-Usage: end_of_input.py PROGRAM TRANSCRIPTS_DIR SOURCE_DIR
+Usage: end_of_input.py PROGRAM SOURCE_DIR CASES_DIR [CASES_DIR ...]
 
-Every transcript case that ends normally (status 0) is a complete scripted run. Its
+A case folder holds `replies`, `files/` and optionally `env` and `expected/status`, as
+for the transcript tests. Every case that ends normally (status 0) is a complete scripted
+run; the replies given in full must end it normally. Its
 replies are cut after each reply line in turn (0 lines, 1 line, ... all but the last), so
 that the next question meets the end of input. Every cut must end the run with status 2
 and the run-time message on standard error, within a second; a run still going after
@@ -76,12 +78,13 @@ def expected_status(case):
 
 
 def main():
-    prog, root, src = sys.argv[1], sys.argv[2], sys.argv[3]
+    prog, src, roots = sys.argv[1], sys.argv[2], sys.argv[3:]
     failures = 0
     cuts = 0
     cases = 0
-    for name in sorted(os.listdir(root)):
-        case = os.path.join(root, name)
+    folders = sorted((name, os.path.join(root, name)) for root in roots
+                     for name in os.listdir(root))
+    for name, case in folders:
         rp = os.path.join(case, "replies")
         if not os.path.isdir(case) or not os.path.exists(rp) or expected_status(case) != 0:
             continue
@@ -89,6 +92,11 @@ def main():
             lines = f.read().splitlines(keepends=True)
         inputs = read_tree(os.path.join(case, "files"))
         cases += 1
+        status, err, _lost = run_cut(prog, case, src, inputs, b"".join(lines))
+        if status != 0:
+            failures += 1
+            print("FAIL %s: the complete run ended with status %r, stderr %r"
+                  % (name, status, err[-200:]))
         for k in range(len(lines)):
             cuts += 1
             status, err, lost = run_cut(prog, case, src, inputs, b"".join(lines[:k]))
@@ -103,7 +111,7 @@ def main():
                 failures += 1
                 print("FAIL %s: input files lost: %s" % (where, ", ".join(lost)))
     if cases == 0:
-        print("FAIL: no complete scripted run found under %s" % root)
+        print("FAIL: no complete scripted run found under %s" % " ".join(roots))
         return 1
     print("%d cuts of %d scripted runs: %d failed" % (cuts, cases, failures))
     return 1 if failures else 0
