@@ -228,5 +228,52 @@ TEST(ReadXref, SettingQuestionAndMultiplicityWarning) {
             std::string::npos);
 }
 
+// A setting with an axis code (Pbnm of Pnma, code 3: standard x, y, z = y', z', x'):
+// the cell edges are permuted once, with the notice, before the first atom; the warning
+// shows the coordinates moved to the standard setting; the unique atoms keep them as read.
+TEST(ReadXref, AxisSettingMovesAtomsButNotTheUniqueAtoms) {
+  std::string text = read_text(kFixtures + "nacl_icsd.xref");
+  const std::pair<std::string, std::string> edits[] = {
+      {"Dimensions  5.6402(3)  5.6402(3)  5.6402(3)", "Dimensions  5.0  6.0  7.0"},
+      {" SG Number       225", " SG Number       62"},
+      {"Na1 +1    4a   0.5    0      0      0\nCl1 -1    4b   -      0.5(1) 0.5    0.5\n",
+       // 4c of Pbnm (x, y, 1/4) given as 8d, then a general position.
+       "O1  -2    8d   -      0.1    0.2    0.25\nSi1 +4    8d   -      0.1    0.2    0.3\n"},
+  };
+  for (const auto& e : edits) {
+    const std::size_t p = text.find(e.first);
+    ASSERT_NE(p, std::string::npos) << e.first;
+    text.replace(p, e.first.size(), e.second);
+  }
+  const std::string base = edited_fixture("", "");
+  std::ofstream(base + ".xref", std::ios::binary) << text;
+  ConverterRun run;
+  Outcome o = run_reader(base + "\n3\n\n", run);
+  std::remove((base + ".xref").c_str());
+  ASSERT_EQ(o.kind, Outcome::kReturned) << o.console;
+  EXPECT_EQ(run.setting, 3);
+  EXPECT_EQ(run.cell.a, 6.0f);
+  EXPECT_EQ(run.cell.b, 7.0f);
+  EXPECT_EQ(run.cell.c, 5.0f);
+  const std::string notice = " ** NB axes have been swapped **\n";
+  const std::size_t at = o.console.find(notice);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(o.console.find(notice, at + 1), std::string::npos);
+  EXPECT_LT(at, o.console.find(" ** WARNING **"));
+  EXPECT_NE(o.console.find(" Expected number of positions = 8\n"
+                           " Number of positions calculated for atom = 4\n"),
+            std::string::npos);
+  EXPECT_NE(o.console.find(" Atom is : O1  8d \nCoordinates are:  0.20 0.25 0.10\n"),
+            std::string::npos);
+  ASSERT_EQ(run.unique_atoms.size(), 2u);
+  EXPECT_EQ(run.unique_atoms[0].x, 0.1f);
+  EXPECT_EQ(run.unique_atoms[0].z, 0.25f);
+  EXPECT_EQ(run.unique_atoms[1].z, 0.3f);
+  ASSERT_EQ(run.atom_list.size(), 4u + 8u);
+  EXPECT_EQ(run.atom_list[4].x, 0.2f);
+  EXPECT_EQ(run.atom_list[4].y, 0.3f);
+  EXPECT_EQ(run.atom_list[4].z, 0.1f);
+}
+
 }  // namespace
 }  // namespace kz
