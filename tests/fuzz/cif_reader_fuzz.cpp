@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,13 +16,24 @@
 
 namespace {
 
-// One private directory per fuzzing process; the file in it is rewritten for every input.
-const std::string& cif_path() {
-  static const std::string path = [] {
+// A private directory for the fuzzing process, removed with its files at exit.
+struct PrivateDir {
+  std::string path;
+  PrivateDir() {
     char dir[] = "/tmp/kz_cif_fuzz_XXXXXX";
     if (::mkdtemp(dir) == nullptr) std::abort();
-    return std::string(dir) + "/input.cif";
-  }();
+    path = dir;
+  }
+  ~PrivateDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+// The file in it is rewritten for every input.
+const std::string& cif_path() {
+  static const PrivateDir dir;
+  static const std::string path = dir.path + "/input.cif";
   return path;
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,13 +17,24 @@
 
 namespace {
 
-// One private directory per fuzzing process; returns the base name (without ".xref").
-const std::string& xref_base() {
-  static const std::string base = [] {
+// A private directory for the fuzzing process, removed with its files at exit.
+struct PrivateDir {
+  std::string path;
+  PrivateDir() {
     char dir[] = "/tmp/kz_xref_fuzz_XXXXXX";
     if (::mkdtemp(dir) == nullptr) std::abort();
-    return std::string(dir) + "/input";
-  }();
+    path = dir;
+  }
+  ~PrivateDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+// The base name (without ".xref") of the file in it, rewritten for every input.
+const std::string& xref_base() {
+  static const PrivateDir dir;
+  static const std::string base = dir.path + "/input";
   return base;
 }
 
