@@ -16,43 +16,18 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "transcript"))
+from case_files import case_env, expected_status, read_tree, write_tree  # noqa: E402
+
 MESSAGE = b"** Run-time error: end of input while waiting for a reply\n"
 LIMIT = 1.0  # seconds
-
-
-def read_tree(root):
-    out = {}
-    for base, _dirs, names in os.walk(root):
-        for n in names:
-            p = os.path.join(base, n)
-            with open(p, "rb") as f:
-                out[os.path.relpath(p, root)] = f.read()
-    return out
-
-
-def case_env(case, tmp, src):
-    env = dict(os.environ)
-    env.pop("G_F", None)
-    path = os.path.join(case, "env")
-    if os.path.exists(path):
-        with open(path) as f:
-            for line in f:
-                line = line.rstrip("\n")
-                if line and not line.startswith("#"):
-                    k, v = line.split("=", 1)
-                    env[k] = v.replace("@SRC@", src).replace("@TMP@", tmp)
-    return env
 
 
 def run_cut(prog, case, src, inputs, replies):
     """Runs the program on `replies`; returns (status or None on time-out, stderr, lost)."""
     with tempfile.TemporaryDirectory(prefix="kz_eof_") as tmp:
         tmp = os.path.realpath(tmp)
-        for rel, data in inputs.items():
-            p = os.path.join(tmp, rel)
-            os.makedirs(os.path.dirname(p), exist_ok=True)
-            with open(p, "wb") as f:
-                f.write(data)
+        write_tree(tmp, inputs)
         env = case_env(case, tmp, src)
         status, err = None, b""
         # A busy machine can stall one start: a second try tells a stall from a loop.
@@ -67,14 +42,6 @@ def run_cut(prog, case, src, inputs, replies):
                 pass
         lost = [rel for rel in inputs if not os.path.exists(os.path.join(tmp, rel))]
         return status, err, lost
-
-
-def expected_status(case):
-    p = os.path.join(case, "expected", "status")
-    if not os.path.exists(p):
-        return 0
-    with open(p) as f:
-        return int(f.read().strip())
 
 
 def main():

@@ -17,22 +17,11 @@ After the run, the work directory must hold exactly the input files and the expe
 files; an input file without an expected version must be unchanged.
 """
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 
-
-def read_tree(root):
-    out = {}
-    if not os.path.isdir(root):
-        return out
-    for base, _dirs, names in os.walk(root):
-        for n in names:
-            p = os.path.join(base, n)
-            with open(p, "rb") as f:
-                out[os.path.relpath(p, root)] = f.read()
-    return out
+from case_files import case_env, expected_status, read_tree, write_tree
 
 
 def show_diff(what, expected, actual):
@@ -50,22 +39,8 @@ def main():
     with tempfile.TemporaryDirectory(prefix="kz_transcript_") as tmp:
         tmp = os.path.realpath(tmp)
         inputs = read_tree(os.path.join(case, "files"))
-        for rel, data in inputs.items():
-            p = os.path.join(tmp, rel)
-            os.makedirs(os.path.dirname(p), exist_ok=True)
-            with open(p, "wb") as f:
-                f.write(data)
-        env = dict(os.environ)
-        env.pop("G_F", None)
-        env_file = os.path.join(case, "env")
-        if os.path.exists(env_file):
-            with open(env_file) as f:
-                for line in f:
-                    line = line.rstrip("\n")
-                    if not line or line.startswith("#"):
-                        continue
-                    k, v = line.split("=", 1)
-                    env[k] = v.replace("@SRC@", src).replace("@TMP@", tmp)
+        write_tree(tmp, inputs)
+        env = case_env(case, tmp, src)
         replies = b""
         rp = os.path.join(case, "replies")
         if os.path.exists(rp):
@@ -92,11 +67,7 @@ def main():
             if got != want:
                 ok = False
                 show_diff("stderr", want, got)
-        status = 0
-        sp = os.path.join(exp, "status")
-        if os.path.exists(sp):
-            with open(sp) as f:
-                status = int(f.read().strip())
+        status = expected_status(case)
         if r.returncode != status:
             ok = False
             print("--- exit status %d, expected %d" % (r.returncode, status))
