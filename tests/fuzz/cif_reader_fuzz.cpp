@@ -13,26 +13,13 @@
 #include "Model/run_stop.h"
 #include "converter/cif_reader.h"
 #include "converter/run_state.h"
+#include "tests/fuzz/private_dir.h"
 
 namespace {
 
-// A private directory for the fuzzing process, removed with its files at exit.
-struct PrivateDir {
-  std::string path;
-  PrivateDir() {
-    char dir[] = "/tmp/kz_cif_fuzz_XXXXXX";
-    if (::mkdtemp(dir) == nullptr) std::abort();
-    path = dir;
-  }
-  ~PrivateDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
-
-// The file in it is rewritten for every input.
+// The file in a private directory, rewritten for every input.
 const std::string& cif_path() {
-  static const PrivateDir dir;
+  static const kz_fuzz::PrivateDir dir("cif");
   static const std::string path = dir.path + "/input.cif";
   return path;
 }

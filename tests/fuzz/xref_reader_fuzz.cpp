@@ -14,26 +14,13 @@
 #include "converter/run_state.h"
 #include "converter/space_group_registry.h"
 #include "converter/xref_reader.h"
+#include "tests/fuzz/private_dir.h"
 
 namespace {
 
-// A private directory for the fuzzing process, removed with its files at exit.
-struct PrivateDir {
-  std::string path;
-  PrivateDir() {
-    char dir[] = "/tmp/kz_xref_fuzz_XXXXXX";
-    if (::mkdtemp(dir) == nullptr) std::abort();
-    path = dir;
-  }
-  ~PrivateDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
-
-// The base name (without ".xref") of the file in it, rewritten for every input.
+// The base name (without ".xref") of the file in a private directory, rewritten for every input.
 const std::string& xref_base() {
-  static const PrivateDir dir;
+  static const kz_fuzz::PrivateDir dir("xref");
   static const std::string base = dir.path + "/input";
   return base;
 }
