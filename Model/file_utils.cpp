@@ -118,6 +118,18 @@ int open_new_file(Console& con, const std::string& name, std::ofstream& file, in
   return error;
 }
 
+std::string numbered_file_name(Console& con, const std::string& stem) {
+  constexpr int kLastNumber = 99999;
+  for (int n = 1; n <= kLastNumber; ++n) {
+    const std::string name = stem + std::to_string(n);
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(name, ec))) return name;
+  }
+  write_free(con.out, "** ERROR: no free file number for ", stem);
+  pr_int(con.out, "** Every number is taken up to ", kLastNumber);
+  throw ProgramStop{kExitError};
+}
+
 void setg_f(std::string& prefix, int& length) {
   const char* value = std::getenv("G_F");
   prefix = fixed(value != nullptr ? std::string(value) : std::string(), kPrefixField);

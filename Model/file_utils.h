@@ -24,6 +24,12 @@ int check_file(Console& con, std::string& name, std::string& full, int iopt, int
 int open_new_file(Console& con, const std::string& name, std::ofstream& file, int unit,
                   int record_length, int il, int ia, int iout);
 
+// The name of a numbered output file: `stem` (base name + extension) followed by the
+// smallest number n >= 1, in its own width, for which no file (or directory) of that
+// name exists yet. The search is bounded: when every number up to 99999 is taken, it
+// writes why on the console and stops the run (ProgramStop, status 1).
+std::string numbered_file_name(Console& con, const std::string& stem);
+
 // The value of G_F in an 80-character text (blank when unset, cut when longer) and
 // its length: one less than the position of the first two adjacent blanks, -1 when
 // there is no such pair; callers take a length below 1 as no prefix.

@@ -2,6 +2,7 @@
 # Installs the Debian packages that building and testing need, only those missing.
 set -euo pipefail
 packages=(cmake g++ make libgtest-dev python3 python3-gemmi python3-numpy gdis-data
+          libhdf5-dev hdf5-tools python3-h5py python3-ase  # the .RDF stand-in and its oracles
           clang libclang-rt-14-dev)  # clang and its runtime: the libFuzzer targets
 missing=()
 for p in "${packages[@]}"; do

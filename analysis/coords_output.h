@@ -1,0 +1,11 @@
+// The .coords file: the model crystal's atoms with their types and Cartesian positions.
+#pragma once
+#include "Model/console.h"
+#include "analysis/run_state.h"
+
+namespace kz {
+
+// Writes the model coordinates to base name + ".coords".
+void write_coords(Console& con, ZarnRun& run);
+
+}  // namespace kz

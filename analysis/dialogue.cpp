@@ -1,0 +1,48 @@
+// The analysis program's own console questions: yes/no records and free-format numbers.
+#include "analysis/dialogue.h"
+
+#include "Model/list_read.h"
+
+namespace kz {
+namespace {
+
+constexpr std::size_t kYesNoField = 200;  // a yes/no reply is read into 200 characters
+
+bool blank_line(const std::string& line) {
+  return line.find_first_not_of(" \t") == std::string::npos;
+}
+
+// The next console line that holds more than blanks.
+std::string next_value_line(Console& con) {
+  std::string line;
+  int n = 0;
+  do {
+    read_reply(con, line, n);
+  } while (blank_line(line));
+  return line;
+}
+
+}  // namespace
+
+int ask_yes_no(Console& con, const std::string& prompt) {
+  for (;;) {
+    con.out << prompt;
+    std::string line;
+    int n = 0;
+    read_reply(con, line, n);
+    int answer = 1;
+    if (n > 0) {
+      answer = 0;  // a null item answers nothing: the question comes again
+      read_int_or_fail(line.substr(0, kYesNoField), answer);
+    }
+    if (answer == 1 || answer == 2) return answer;
+  }
+}
+
+void read_console_int(Console& con, int& value) { read_int_or_fail(next_value_line(con), value); }
+
+void read_console_real(Console& con, float& value) {
+  read_real_or_fail(next_value_line(con), value);
+}
+
+}  // namespace kz

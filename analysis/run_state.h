@@ -1,0 +1,148 @@
+// The analysis program's tables and run settings, owned by its main routine for the whole run.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "analysis/distance_state.h"
+#include "analysis/neighbour_lists.h"
+#include "analysis/vec3.h"
+
+namespace kz {
+
+// Capacities of the analysis program, tested where the data enter.
+constexpr int kMaxCellAtoms = 189000;   // atoms per cell
+constexpr int kMaxModelAtoms = 189000;  // atoms in the model crystal
+constexpr int kMaxTypes = 12;           // atom types
+constexpr int kMaxRdfPoints = 100000;   // distribution-function points (bins 0..100000 held)
+
+// One atom of the unit cell, in the order of the structure file.
+struct CellAtom {
+  int type = 0;          // 1..ntypes
+  Vec3 cart{0, 0, 0};    // Cartesian position, Angstrom
+  Vec3 frac{0, 0, 0};    // fractional position along A, B, C (crystal only)
+  float weight = 1.0f;   // meaningful only when the weighting mode is not 0
+  int unique = 1;        // 1 for an atom of the asymmetric unit
+  int multiplicity = 1;  // atoms in the run from this atom's unique atom to the next
+};
+
+// One atom type with its element data, counts and normalisation.
+struct AtomType {
+  std::string symbol = "  ";  // 2 characters, blank padded
+  int z = 0;                  // atomic number
+  float mass = 0.0f;          // atomic mass, amu
+  float b = 0.0f;             // coherent scattering length, fm (element value, or as given)
+  float sigma_scatt = 0.0f;   // total scattering cross section, barn
+  float sigma_abs = 0.0f;     // absorption cross section, barn
+  int count = 0;              // atoms of this type in the cell
+  float weighted_count = 0.0f;
+  float fraction = 0.0f;           // count / natoms
+  float weighted_fraction = 0.0f;  // weighted count / sum of weights
+  float norm_factor = 0.0f;        // histogram normalisation
+};
+
+// The unit cell: edges, angles, vectors and the derived geometry.
+struct UnitCell {
+  float a = 0.0f, b = 0.0f, c = 0.0f;              // edges, Angstrom
+  float alpha = 0.0f, beta = 0.0f, gamma = 0.0f;   // angles, degrees
+  std::array<float, 3> cosines{0, 0, 0};           // cos alpha, beta, gamma
+  std::array<float, 3> sines{0, 0, 0};             // sin alpha, beta, gamma
+  std::array<Vec3, 3> vectors{};                   // A, B, C (Cartesian, Angstrom)
+  float delta = 0.0f;
+  float sqrt_delta = 0.0f;
+  float volume = 0.0f;                             // (A x B) . C, cubic Angstrom
+  float number_density = 0.0f;                     // atoms per cubic Angstrom
+  float weighted_number_density = 0.0f;
+  float d100 = 0.0f, d010 = 0.0f, d001 = 0.0f;     // interplanar spacings, Angstrom
+  std::array<Vec3, 4> diagonals{};                 // A+B+C, -A+B+C, A-B+C, A+B-C
+  std::array<float, 4> diagonal_lengths{0, 0, 0, 0};
+  float dmin = 0.0f;  // smallest of d100, d010, d001: maximum reliable r per layer
+  float dmax = 0.0f;  // longest body diagonal
+};
+
+// The model crystal: f x f x f copies of the cell, f = 2L+1.
+struct ModelAtoms {
+  int layers = 0;       // L
+  int f = 1;            // 2L+1
+  int count = 0;        // number of model atoms (natmod)
+  int origin_cell = 1;  // index of the central cell
+  std::vector<Vec3> pos;   // Cartesian positions, Angstrom; model atom k is pos[k-1]
+  std::vector<int> type;   // types; model atom k is type[k-1]
+};
+
+// Settings of the distribution functions.
+struct RdfSettings {
+  float rmax = 10.0f;   // Angstrom
+  float dr = 0.01f;     // bin width, Angstrom
+  float rmin = 0.01f;   // minimum acceptable distance, Angstrom
+  int npoints = 0;      // NINT(rmax/dr)
+  int norm_option = 1;  // 1 area, 2 height
+  int total_answer = 2; // 1 computed, 2 not computed
+};
+
+// Pair histograms of every ordered pair of types, bins 0..npoints (bin npoints stays 0).
+struct PairHistograms {
+  int ntypes = 0;
+  int npoints = 0;
+  std::vector<float> values;  // (p, q, m) at ((p-1)*ntypes + (q-1))*(npoints+1) + m
+
+  void reset(int types, int points) {
+    ntypes = types;
+    npoints = points;
+    values.assign(static_cast<std::size_t>(types) * types * (points + 1), 0.0f);
+  }
+  float& at(int p, int q, int m) {
+    return values[(static_cast<std::size_t>(p - 1) * ntypes + (q - 1)) * (npoints + 1) + m];
+  }
+  float at(int p, int q, int m) const {
+    return values[(static_cast<std::size_t>(p - 1) * ntypes + (q - 1)) * (npoints + 1) + m];
+  }
+};
+
+// Everything the analysis program's main routine owns for one run.
+struct ZarnRun {
+  // Names.
+  std::string base_name;            // as typed (suffix ".zarn" removed), at most 190 characters
+  std::string structure_file_name;  // base name + ".zarn"
+  std::string full_name;            // the structure file's full path
+
+  // Header values of the structure file.
+  std::string title = std::string(70, ' ');        // first record, 70 characters
+  std::string block_title = std::string(70, ' ');  // title of every .RDF block
+  int cell_mode = 0;        // 0 molecule, 1 three cell vectors, 2 lattice parameters
+  int coord_mode = 0;       // 1 Cartesian, 2 fractional
+  int natoms = 0;           // atoms in the cell
+  int ntypes = 0;           // atom types
+  float scale = 1.0f;       // scale factor of all distances
+  int weighting_mode = 0;   // 0 off
+  bool symbols_known = false;
+
+  // The cell and its atoms.
+  UnitCell cell;
+  std::vector<CellAtom> cell_atoms;   // atom i is cell_atoms[i-1]
+  std::vector<AtomType> atom_types;   // type t is atom_types[t-1]
+  int unique_count = 0;               // atoms of the asymmetric unit found
+  float weight_sum = 0.0f;            // sum of the weights (weighting mode not 0)
+  float average_atomic_weight = 0.0f;
+  float weighted_average_atomic_weight = 0.0f;
+  bool singular_reported = false;     // the singular-matrix pause has been shown
+
+  // The model and what is computed from it.
+  ModelAtoms model;
+  RdfSettings rdf;
+  PairHistograms histograms;
+  std::vector<float> total_rdf;  // bins 0..npoints
+
+  // State of the analyses.
+  DistanceState distance;
+  NeighbourLists neighbours;
+
+  bool is_crystal() const { return cell_mode != 0; }
+  AtomType& type(int t) { return atom_types[static_cast<std::size_t>(t - 1)]; }
+  const AtomType& type(int t) const { return atom_types[static_cast<std::size_t>(t - 1)]; }
+  // Model index range of the origin cell's atoms.
+  int origin_first() const { return (model.origin_cell - 1) * natoms + 1; }
+  int origin_last() const { return model.origin_cell * natoms; }
+};
+
+}  // namespace kz

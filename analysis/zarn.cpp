@@ -1,0 +1,109 @@
+// The analysis program's main routine: start-up and its steps in their fixed order.
+#include "analysis/zarn.h"
+
+#include <string>
+
+#include "Model/file_utils.h"
+#include "Model/fixed_text.h"
+#include "Model/free_format.h"
+#include "Model/labelled_print.h"
+#include "Model/prompts.h"
+#include "Model/run_stop.h"
+#include "Model/text_utils.h"
+#include "analysis/bond_angles.h"
+#include "analysis/cell_summary.h"
+#include "analysis/coords_output.h"
+#include "analysis/dialogue.h"
+#include "analysis/distance_analysis.h"
+#include "analysis/model_builder.h"
+#include "analysis/pair_histograms.h"
+#include "analysis/polyhedral_distortion.h"
+#include "analysis/rdf_output.h"
+#include "analysis/structure_reader.h"
+#include "analysis/zarn_last_input.h"
+
+namespace kz {
+namespace {
+
+constexpr std::size_t kNameField = 200;  // the base name is held in 200 characters
+// Longest base name: base name + ".RDF_ASC" or + ".ana" and a five-digit number must fit
+// the 200-character name texts whole.
+constexpr int kMaxBaseName = 190;
+const std::string kSuffix = ".zarn";
+
+// Asks for the base name until one of at most kMaxBaseName characters is given, and
+// drops a final ".zarn" (any letter case) from a reply longer than 5 characters.
+std::string ask_base_name(Console& con, const std::string& remembered, bool known) {
+  for (;;) {
+    std::string text = fixed(remembered, kNameField);
+    int length = static_cast<int>(remembered.size());
+    get_stringd(con, text, "name only of .zarn file", length, known ? 1 : 0);
+    // A reply longer than the text cannot be held; with or without the suffix it is
+    // too long for the names made from it.
+    if (length <= static_cast<int>(kNameField)) {
+      std::string name = text.substr(0, static_cast<std::size_t>(length));
+      if (name.size() > kSuffix.size()) {
+        const std::string tail = name.substr(name.size() - kSuffix.size());
+        if (case_blind_compare(con.out, tail, kSuffix) == 0)
+          name.resize(name.size() - kSuffix.size());
+      }
+      if (static_cast<int>(name.size()) <= kMaxBaseName) return name;
+    }
+    write_free(con.out, "The name is too long (at most " + std::to_string(kMaxBaseName) + " characters)");
+  }
+}
+
+}  // namespace
+
+void start_up(Console& con, ZarnRun& run) {
+  std::string remembered;
+  std::string tmp_path;
+  const bool known = read_zarn_tmp(con, remembered, tmp_path);
+  if (!known) remembered = "test";
+  run.base_name = ask_base_name(con, remembered, known);
+
+  // A name holding a NUL byte can name no file: it is never remembered, and the
+  // structure file is not found.
+  const bool nameable = run.base_name.find('\0') == std::string::npos;
+  if (nameable) write_zarn_tmp(con, tmp_path, run.base_name);
+
+  run.structure_file_name = run.base_name + kSuffix;
+  std::string probe = run.structure_file_name;
+  const bool found = nameable && check_file(con, probe, run.full_name, 2, 0) == 1;
+  write_free(con.out, "Searching for file ", trim_right(run.structure_file_name));
+  if (!found) {
+    write_free(con.out, "File not found");
+    throw ProgramStop{kExitError};
+  }
+  write_free(con.out, "File found: ", trim_right(run.full_name));
+}
+
+void zarn(Console& con) {
+  prog_header(con, "ZARN", "Do model calculations on a zarn", "Tolvane", "12-10-90", 1);
+  ZarnRun run;
+  start_up(con, run);
+
+  read_structure_file(con, run);
+  cell_summary(con, run);
+  build_model(con, run);
+
+  if (ask_yes_no(con, " Give 2 to skip RDF calculations or 1 otherwise (1) > ") == 1) {
+    pair_histograms(con, run);
+    rdf_output(con, run);
+  }
+  if (ask_yes_no(con, " Type 2 to output coords to a file or 1 otherwise (1) > ") == 2)
+    write_coords(con, run);
+  if (ask_yes_no(con, " Give 2 to analyse distances or 1 otherwise (1) > ") == 2)
+    distance_analysis(con, run);
+  if (ask_yes_no(con, " Give 2 to analyse bond angles or 1 otherwise (1) > ") == 2)
+    bond_angle_analysis(con, run);
+
+  int answer = 1;
+  do {
+    answer = 1;
+    get_int(con, answer, "2 to analyse polyhedral distortion or 1 otherwise (1)", 1);
+  } while (answer != 1 && answer != 2);
+  if (answer == 2) polyhedral_analysis(con, run);
+}
+
+}  // namespace kz

@@ -1,0 +1,15 @@
+// The analysis program's main routine: start-up and its steps in their fixed order.
+#pragma once
+#include "Model/console.h"
+#include "analysis/run_state.h"
+
+namespace kz {
+
+// Runs the analysis program from its banner to its last question.
+void zarn(Console& con);
+
+// Start-up after the banner: zarn.tmp, the base name, zarn.tmp rewritten, and the
+// search for the structure file (a missing one stops the run, status 1).
+void start_up(Console& con, ZarnRun& run);
+
+}  // namespace kz

@@ -1,0 +1,35 @@
+// The analysis program's last-input memory, zarn.tmp: the remembered base name.
+#include "analysis/zarn_last_input.h"
+
+#include <fstream>
+
+#include "Model/file_utils.h"
+#include "Model/fixed_text.h"
+#include "Model/unit_numbers.h"
+
+namespace kz {
+namespace {
+constexpr std::size_t kNameField = 200;  // the remembered name is read as 200 characters
+}  // namespace
+
+bool read_zarn_tmp(Console& con, std::string& name, std::string& path) {
+  path = "zarn.tmp";
+  // One text serves as the name and the full name: afterwards it holds the full name.
+  if (check_file(con, path, path, 2, 0) != 1) return false;
+  std::ifstream in(path, std::ios::binary);
+  std::string record;
+  if (!in || !std::getline(in, record)) return false;
+  if (!record.empty() && record.back() == '\r') record.pop_back();
+  name = trim_right(fixed(record, kNameField));
+  return true;
+}
+
+void write_zarn_tmp(Console& con, const std::string& path, const std::string& base_name) {
+  std::ofstream out;
+  if (open_new_file(con, path, out, kUnitLastInput, 0, static_cast<int>(base_name.size()), 0,
+                    0) != 0)
+    return;
+  out << trim_right(base_name) << '\n';
+}
+
+}  // namespace kz

@@ -1,0 +1,18 @@
+// The analysis program's last-input memory, zarn.tmp: the remembered base name.
+#pragma once
+#include <string>
+
+#include "Model/console.h"
+
+namespace kz {
+
+// The remembered base name from the first record of zarn.tmp (at most 200 characters,
+// trailing blanks dropped); false when the file is missing or holds no record.
+// `path` receives the file's full name.
+bool read_zarn_tmp(Console& con, std::string& name, std::string& path);
+
+// Rewrites zarn.tmp at `path` with one record, the base name without trailing blanks.
+// A file that cannot be created has been reported by open_new_file; the run goes on.
+void write_zarn_tmp(Console& con, const std::string& path, const std::string& base_name);
+
+}  // namespace kz
