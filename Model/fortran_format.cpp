@@ -143,6 +143,11 @@ std::string fmt_i(long long v, int w) {
   return right(fmt_i0(v), w);
 }
 
+std::string fmt_i_fit(long long v, int w) {
+  const std::string own = fmt_i0(v);
+  return static_cast<int>(own.size()) > w ? own : right(own, w);
+}
+
 std::string fmt_i0(long long v) {
   char buf[32];
   int n = std::snprintf(buf, sizeof buf, "%lld", v);

@@ -7,6 +7,9 @@ namespace kz {
 // Iw: integer right-justified in w columns; w asterisks when it does not fit
 // (w <= 0: the value's own width, as fmt_i0).
 std::string fmt_i(long long v, int w);
+// Iw widened to the value's own width when it does not fit in w columns: a legal count
+// too wide for its field never prints as asterisks; a value that fits is exactly Iw.
+std::string fmt_i_fit(long long v, int w);
 // I in its own width (exactly len_int(v) columns).
 std::string fmt_i0(long long v);
 // Fw.d: fixed point with d decimals in w columns; w asterisks when it does not fit.

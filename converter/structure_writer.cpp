@@ -27,10 +27,6 @@ std::string fit_f(float x, int w, int d) {
   return s;
 }
 
-// Iw, widened the same way (100 or more types).
-std::string fit_i(int n, int w) {
-  return fmt_i(n, std::max(w, len_int(n)));
-}
 
 }  // namespace
 
@@ -53,7 +49,7 @@ void write_structure_file(Console& con, ConverterRun& run) {
   const int ntypes = run.types.ntypes;
   std::string type_list = "atomic coords... (types:";
   for (int t = 1; t <= ntypes; ++t) {
-    type_list += fit_i(t, 2) + "=" + fixed(run.types.symbols[t - 1], 2);
+    type_list += fmt_i_fit(t, 2) + "=" + fixed(run.types.symbols[t - 1], 2);
   }
   type_list += ")";
 
@@ -65,8 +61,8 @@ void write_structure_file(Console& con, ConverterRun& run) {
 
   auto write_all = [&](std::ostream& s) {
     s << " File for " << base << " - created by KADRO\n";
-    s << " 2 2 " << fmt_i(natoms, len_int(natoms)) << ' ' << fit_i(ntypes, 2) << " 1.0 "
-      << fit_i(run.weighting_mode, 1) << '\n';
+    s << " 2 2 " << fmt_i(natoms, len_int(natoms)) << ' ' << fmt_i_fit(ntypes, 2) << " 1.0 "
+      << fmt_i_fit(run.weighting_mode, 1) << '\n';
     write_free(s, "unit cell...");
     s << ' ' << fit_f(cell.a, ndc + 4, ndc) << ' ' << fit_f(cell.b, ndc + 4, ndc) << ' '
       << fit_f(cell.c, ndc + 4, ndc) << '\n';
@@ -76,7 +72,7 @@ void write_structure_file(Console& con, ConverterRun& run) {
     write_free(s, type_list);
     for (int j = 0; j < natoms; ++j) {
       const AtomEntry& a = atoms[j];
-      s << ' ' << fmt_i(j + 1, wn) << ' ' << fit_i(a.type, 3) << ' ' << fmt_f(a.x, nd + 3, nd)
+      s << ' ' << fmt_i(j + 1, wn) << ' ' << fmt_i_fit(a.type, 3) << ' ' << fmt_f(a.x, nd + 3, nd)
         << ' ' << fmt_f(a.y, nd + 3, nd) << ' ' << fmt_f(a.z, nd + 3, nd);
       if (run.weighting_mode != 0 && a.weight != 1.0f) {
         s << ' ' << fit_f(a.weight, ndw + 2, ndw);

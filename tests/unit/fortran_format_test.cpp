@@ -86,6 +86,10 @@ TEST(FortranFormat, DoublesAndDegenerateWidths) {
       {fmt_i0(0), "0"},
       {fmt_i0(-2147483648LL), "-2147483648"},
       {fmt_i(-7, 0), "-7"},  // no width: the value's own width
+      // Iw widened only when the value does not fit.
+      {fmt_i_fit(189000, 4), "189000"},
+      {fmt_i_fit(-1000, 4), "-1000"},
+      {fmt_i_fit(12, 4), "  12"},
       {fmt_x(3), "   "},
       {fmt_x(0), ""},
       {fmt_a("", 0), ""},
