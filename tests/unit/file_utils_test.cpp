@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -214,6 +215,39 @@ class GfEnvironment {
  private:
   std::optional<string> saved_;
 };
+
+TEST(NumberedFileName, TheFirstFreeNumberInItsOwnWidth) {
+  ScratchDir dir;
+  std::istringstream in;
+  std::ostringstream out;
+  Console con{in, out};
+  const string stem = dir.file("quartz.ana");
+  EXPECT_EQ(numbered_file_name(con, stem), stem + "1");
+  dir.write("quartz.ana1", "");
+  dir.write("quartz.ana3", "");
+  EXPECT_EQ(numbered_file_name(con, stem), stem + "2");  // the first free, not a count
+  dir.write("quartz.ana2", "");
+  std::filesystem::create_directory(dir.file("quartz.ana4"));  // a directory is taken too
+  std::filesystem::create_symlink(dir.file("nowhere"), dir.file("quartz.ana5"));
+  EXPECT_EQ(numbered_file_name(con, stem), stem + "6");
+  EXPECT_EQ(out.str(), "");
+}
+
+TEST(NumberedFileName, EveryNumberTakenIsAStopNotALoop) {
+  ScratchDir dir;
+  // Many names: create them cheaply as one directory's entries.
+  for (int n = 1; n <= 99999; ++n) std::ofstream(dir.file("t.PAN" + std::to_string(n)));
+  std::istringstream in;
+  std::ostringstream out;
+  Console con{in, out};
+  try {
+    numbered_file_name(con, dir.file("t.PAN"));
+    ADD_FAILURE() << "no stop";
+  } catch (const ProgramStop& stop) {
+    EXPECT_EQ(stop.status, kExitError);
+  }
+  EXPECT_NE(out.str().find("no free file number"), string::npos) << out.str();
+}
 
 TEST(SetgF, PrefixAndLength) {
   const struct {
