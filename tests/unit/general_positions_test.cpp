@@ -122,7 +122,7 @@ struct Reference {
 };
 
 std::vector<Reference> read_reference() {
-  std::ifstream in(std::string(KZ_SHARED_DATA_DIR) + "/general-positions.tsv");
+  std::ifstream in(KZ_SOURCE_DIR "/tests/data/general-positions.tsv");
   std::vector<Reference> refs;
   std::string line;
   while (std::getline(in, line)) {

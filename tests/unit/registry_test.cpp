@@ -73,7 +73,7 @@ TEST(Registry, NamesAreStoredExactlyAsListed) {
 // Every usable (group, setting) must be one that the independent table of general
 // positions holds, and the other way round; only group 89 has positions but is refused.
 TEST(Registry, UsableSettingsMatchTheReferenceTable) {
-  std::ifstream ref(KZ_SHARED_DATA_DIR "/general-positions.tsv");
+  std::ifstream ref(KZ_SOURCE_DIR "/tests/data/general-positions.tsv");
   ASSERT_TRUE(ref) << "reference table missing";
   std::set<std::pair<int, int>> want;
   std::string line;
