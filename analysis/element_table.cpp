@@ -141,43 +141,36 @@ const ElementRow* find_row(const std::string& symbol) {
   return nullptr;
 }
 
-void not_found(std::string& message, int& error) {
-  message = "Unrecognised element symbol";
-  message.resize(kMessageLength, ' ');
-  error = 1;
+// The look-up for either precision: a double result is the stored float widened, which
+// is exact (the single-precision value, not the decimal it was written from).
+template <class Real>
+void lookup(const std::string& symbol, int& z, Real& mass, Real& b_coh, Real& sigma_scatt,
+            Real& sigma_abs, std::string& message, int& error) {
+  error = 0;
+  const ElementRow* row = find_row(symbol);
+  if (row == nullptr) {
+    message = "Unrecognised element symbol";
+    message.resize(kMessageLength, ' ');
+    error = 1;
+    return;
+  }
+  z = row->z;
+  mass = static_cast<Real>(row->mass);
+  b_coh = static_cast<Real>(row->b_coh);
+  sigma_scatt = static_cast<Real>(row->sigma_scatt);
+  sigma_abs = static_cast<Real>(row->sigma_abs);
 }
 
 }  // namespace
 
 void element_lookup(const std::string& symbol, int& z, float& mass, float& b_coh,
                     float& sigma_scatt, float& sigma_abs, std::string& message, int& error) {
-  error = 0;
-  const ElementRow* row = find_row(symbol);
-  if (row == nullptr) {
-    not_found(message, error);
-    return;
-  }
-  z = row->z;
-  mass = row->mass;
-  b_coh = row->b_coh;
-  sigma_scatt = row->sigma_scatt;
-  sigma_abs = row->sigma_abs;
+  lookup(symbol, z, mass, b_coh, sigma_scatt, sigma_abs, message, error);
 }
 
 void element_lookup_dp(const std::string& symbol, int& z, double& mass, double& b_coh,
                        double& sigma_scatt, double& sigma_abs, std::string& message, int& error) {
-  error = 0;
-  const ElementRow* row = find_row(symbol);
-  if (row == nullptr) {
-    not_found(message, error);
-    return;
-  }
-  // float to double is exact: the single-precision values widened, not the decimals.
-  z = row->z;
-  mass = static_cast<double>(row->mass);
-  b_coh = static_cast<double>(row->b_coh);
-  sigma_scatt = static_cast<double>(row->sigma_scatt);
-  sigma_abs = static_cast<double>(row->sigma_abs);
+  lookup(symbol, z, mass, b_coh, sigma_scatt, sigma_abs, message, error);
 }
 
 }  // namespace kz

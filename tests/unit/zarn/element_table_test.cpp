@@ -106,36 +106,30 @@ TEST(ElementLookup, FoundSymbols) {
   }
 }
 
+// A look-up of `symbol` in the precision of Real: not found, outputs unchanged.
+template <class Real, class Lookup>
+void expect_not_found(Lookup lookup, const string& symbol) {
+  int z = kZ0, error = 0;
+  Real mass = kF0, b = kF0, ss = kF0, sa = kF0;
+  string message = kMessage0;
+  lookup(symbol, z, mass, b, ss, sa, message, error);
+  EXPECT_EQ(error, 1);
+  EXPECT_EQ(message, "Unrecognised element symbol" + string(80 - 27, ' '));
+  EXPECT_EQ(z, kZ0);
+  EXPECT_EQ(mass, Real(kF0));
+  EXPECT_EQ(b, Real(kF0));
+  EXPECT_EQ(ss, Real(kF0));
+  EXPECT_EQ(sa, Real(kF0));
+}
+
 TEST(ElementLookup, NotFoundLeavesOutputsAndSetsMessage) {
   // Beyond Cm, a digit after the letter, a leading blank, the digit zero for O, a TAB
   // (not a blank), empty.
   const string symbols[] = {"Bk", "Cf", "O1", " O", "0 ", "o\t", "", "  "};
-  const string want_message = "Unrecognised element symbol" + string(80 - 27, ' ');
   for (const string& s : symbols) {
     SCOPED_TRACE('"' + s + '"');
-    int z = kZ0, error = 0;
-    float mass = kF0, b = kF0, ss = kF0, sa = kF0;
-    string message = kMessage0;
-    element_lookup(s, z, mass, b, ss, sa, message, error);
-    EXPECT_EQ(error, 1);
-    EXPECT_EQ(message, want_message);
-    EXPECT_EQ(z, kZ0);
-    EXPECT_EQ(mass, kF0);
-    EXPECT_EQ(b, kF0);
-    EXPECT_EQ(ss, kF0);
-    EXPECT_EQ(sa, kF0);
-
-    double dmass = kF0, db = kF0, dss = kF0, dsa = kF0;
-    int dz = kZ0, derror = 0;
-    string dmessage = kMessage0;
-    element_lookup_dp(s, dz, dmass, db, dss, dsa, dmessage, derror);
-    EXPECT_EQ(derror, 1);
-    EXPECT_EQ(dmessage, want_message);
-    EXPECT_EQ(dz, kZ0);
-    EXPECT_EQ(dmass, kF0);
-    EXPECT_EQ(db, kF0);
-    EXPECT_EQ(dss, kF0);
-    EXPECT_EQ(dsa, kF0);
+    expect_not_found<float>(element_lookup, s);
+    expect_not_found<double>(element_lookup_dp, s);
   }
 }
 
