@@ -11,6 +11,7 @@ enum UnitNumber : int {
   kUnitStructure = 20,     // the .zarn structure file
   kUnitAtoms = 21,         // the .atm file for ATOMS
   kUnitUrms = 22,          // the .urms displacement file
+  kUnitAnalysis = 30,      // the numbered .ana distance-analysis file
 };
 
 }  // namespace kz

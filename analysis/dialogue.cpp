@@ -24,17 +24,22 @@ std::string next_value_line(Console& con) {
 
 }  // namespace
 
+int read_yes_no(Console& con, const std::string& prompt) {
+  con.out << prompt;
+  std::string line;
+  int n = 0;
+  read_reply(con, line, n);
+  int answer = 1;
+  if (n > 0) {
+    answer = 0;  // a null item answers nothing: the caller asks again
+    read_int_or_fail(line.substr(0, kYesNoField), answer);
+  }
+  return answer;
+}
+
 int ask_yes_no(Console& con, const std::string& prompt) {
   for (;;) {
-    con.out << prompt;
-    std::string line;
-    int n = 0;
-    read_reply(con, line, n);
-    int answer = 1;
-    if (n > 0) {
-      answer = 0;  // a null item answers nothing: the question comes again
-      read_int_or_fail(line.substr(0, kYesNoField), answer);
-    }
+    const int answer = read_yes_no(con, prompt);
     if (answer == 1 || answer == 2) return answer;
   }
 }

@@ -1,0 +1,40 @@
+// Records that go alike to the console and to an analysis file, in the same order.
+#pragma once
+#include <ostream>
+#include <sstream>
+#include <string>
+
+#include "Model/free_format.h"
+
+namespace kz {
+
+class EchoedRecords {
+ public:
+  // `file` may be a stream that failed to open: its writes are skipped, the console's not.
+  EchoedRecords(std::ostream& console, std::ostream& file) : console_(console), file_(file) {}
+
+  // One formatted record (without its line end).
+  void line(const std::string& record) {
+    console_ << record << '\n';
+    file_ << record << '\n';
+  }
+  // An empty record.
+  void empty() { line(""); }
+  // One free-format write statement (it may take several records).
+  template <class... Items>
+  void free(const Items&... items) {
+    std::ostringstream s;
+    write_free(s, items...);
+    console_ << s.str();
+    file_ << s.str();
+  }
+
+  std::ostream& console() { return console_; }
+  std::ostream& file() { return file_; }
+
+ private:
+  std::ostream& console_;
+  std::ostream& file_;
+};
+
+}  // namespace kz
