@@ -98,17 +98,8 @@ int open_new_file(Console& con, const std::string& name, std::ofstream& file, in
   if (!file.is_open()) {
     // The platform's code for the failure; a failed open that leaves errno unset
     // still reports a positive status.
-    const int iostat = errno > 0 ? errno : EIO;
     error = 1;
-    write_free(con.out, "** Error in open_new_file **");
-    pr_int(con.out, "I/O status (errno value, see errno(3)) = ", iostat);
-    write_free(con.out, "File = ", name.substr(0, len_string(name)));
-    pr_int(con.out, "Unit number = ", unit);
-    pr_int(con.out, "Record length = ", record_length);
-    pr_int(con.out, "Error number = ", error);
-    pr_int(con.out, "il = ", il);
-    pr_int(con.out, "ia = ", ia);
-    pr_int(con.out, "iout = ", iout);
+    report_open_failure(con, name, errno > 0 ? errno : EIO, unit, record_length, il, ia, iout);
     return error;
   }
   if (iout != 0) {
@@ -116,6 +107,20 @@ int open_new_file(Console& con, const std::string& name, std::ofstream& file, in
     write_free(con.out, "New file: ", trim_right(full));
   }
   return error;
+}
+
+void report_open_failure(Console& con, const std::string& name, int iostat, int unit,
+                         int record_length, int il, int ia, int iout) {
+  constexpr int kErrorNumber = 1;  // open_new_file's error flag after a failure
+  write_free(con.out, "** Error in open_new_file **");
+  pr_int(con.out, "I/O status (errno value, see errno(3)) = ", iostat);
+  write_free(con.out, "File = ", name.substr(0, len_string(name)));
+  pr_int(con.out, "Unit number = ", unit);
+  pr_int(con.out, "Record length = ", record_length);
+  pr_int(con.out, "Error number = ", kErrorNumber);
+  pr_int(con.out, "il = ", il);
+  pr_int(con.out, "ia = ", ia);
+  pr_int(con.out, "iout = ", iout);
 }
 
 std::string numbered_file_name(Console& con, const std::string& stem) {

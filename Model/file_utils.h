@@ -24,6 +24,11 @@ int check_file(Console& con, std::string& name, std::string& full, int iopt, int
 int open_new_file(Console& con, const std::string& name, std::ofstream& file, int unit,
                   int record_length, int il, int ia, int iout);
 
+// The nine-line report of open_new_file on a file that could not be opened for writing:
+// `iostat` is the platform's error code (errno), the other values as passed to it.
+void report_open_failure(Console& con, const std::string& name, int iostat, int unit,
+                         int record_length, int il, int ia, int iout);
+
 // The name of a numbered output file: `stem` (base name + extension) followed by the
 // smallest number n >= 1, in its own width, for which no file (or directory) of that
 // name exists yet. The search is bounded: when every number up to 99999 is taken, it

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "Model/file_utils.h"
@@ -11,6 +12,7 @@
 #include "Model/labelled_print.h"
 #include "Model/run_stop.h"
 #include "Model/text_utils.h"
+#include "Model/unit_numbers.h"
 #include "converter/cif_records.h"
 
 namespace kz {
@@ -68,6 +70,11 @@ void modpcfile2(Console& con, const std::string& name, int maxlen, int print_lev
     throw RunTimeError("end of file while reading \"" + name + "\"");
   }
   records.resize(static_cast<std::size_t>(std::max(nrec, 0)));
+  fix_up_records(con, name, std::move(records), maxlen, print_level);
+}
+
+void fix_up_records(Console& con, const std::string& name, std::vector<std::string> records,
+                    int maxlen, int print_level) {
   // Each record is seen through a buffer of maxlen characters: longer ones are cut,
   // shorter ones are blank filled (the fill is not stored; see the parts below).
   const std::size_t buffer = static_cast<std::size_t>(std::max(maxlen, 0));
@@ -101,8 +108,6 @@ void modpcfile2(Console& con, const std::string& name, int maxlen, int print_lev
     check_file(con, checked, full, 3, print_level);
   }
 
-  // The new records keep the CR LF record ends of the file they replace, so that the
-  // later stages read exactly these records.
   std::string content;
   std::ostringstream echo;
   for (const std::string& r : records) {
@@ -119,15 +124,21 @@ void modpcfile2(Console& con, const std::string& name, int maxlen, int print_lev
       } else if (print_level >= 1) {
         write_free(echo);
       }
-      content += "\r\n";
+      content += '\n';
       if (last) break;
       start = lf + 1;
     }
   }
 
-  std::string error;
-  if (!replace_file(name, content, error)) {
-    write_free(con.out, "** ERROR : ", error);
+  ReplaceFailure failure;
+  if (!replace_file(name, content, failure)) {
+    // A file this user may not write is refused as open_new_file refuses it (unit, no
+    // record length, il 0, ia 0, iout the print level: the rewrite's own request).
+    if (failure.open_errno != 0) {
+      report_open_failure(con, name, failure.open_errno, kUnitCif, 0, 0, 0, print_level);
+    } else {
+      write_free(con.out, "** ERROR : ", failure.message);
+    }
     write_free(con.out, "**         the file is left unchanged");
     throw ProgramStop{kExitError};
   }

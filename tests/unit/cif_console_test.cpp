@@ -63,9 +63,10 @@ TEST(CifConsole, PrintLevelTwoEchoesRecords) {
   ConverterRun run;
   readcif(con, dir.file("e.cif"), 2, run);
   // Records are shown at the longest record's length, right-justified in 70 columns,
-  // with carriage returns turned into blanks.
-  const std::string echo = " 1 " + std::string(52, ' ') + "_cell_length_a 3.0\n" + " 2 " +
-                           std::string(52, ' ') + "ab                \n";
+  // with carriage returns turned into blanks (a CR before the line feed belongs to the
+  // record, so the longest record is 19 characters).
+  const std::string echo = " 1 " + std::string(51, ' ') + "_cell_length_a 3.0 \n" + " 2 " +
+                           std::string(51, ' ') + "ab                 \n";
   EXPECT_NE(out.str().find(echo), std::string::npos) << out.str();
 }
 

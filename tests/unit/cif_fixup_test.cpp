@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <sstream>
@@ -15,6 +16,8 @@
 
 namespace kz {
 namespace {
+
+using namespace std::string_literals;
 
 std::vector<std::string> records_of(const std::string& path) {
   std::vector<std::string> r;
@@ -41,6 +44,17 @@ std::size_t entries(const ScratchDir& dir) {
   return n;
 }
 
+// Runs the fix-up on records given directly, for the file `name` in `dir`; returns the
+// console.
+std::string fix_up_given(const ScratchDir& dir, const std::string& name,
+                         const std::vector<std::string>& records, int maxlen, int print_level) {
+  std::istringstream in;
+  std::ostringstream out;
+  Console con{in, out};
+  fix_up_records(con, dir.file(name), records, maxlen, print_level);
+  return out.str();
+}
+
 TEST(CifRecords, LineEnds) {
   struct Row {
     const char* what;
@@ -51,8 +65,9 @@ TEST(CifRecords, LineEnds) {
       {"line feeds", "ab\ncd\ne", {"ab", "cd", "e"}},
       {"trailing line feed", "ab\ncd\n", {"ab", "cd"}},
       {"double line feed", "ab\n\ncd\n", {"ab", "", "cd"}},
-      {"CR LF", "ab\r\ncd\r\n", {"ab", "cd"}},
-      {"CR LF file keeps bare line feeds inside its records", "ab\ncd\r\ne", {"ab\ncd", "e"}},
+      {"CR LF: the CR stays in the record", "ab\r\ncd\r\n", {"ab\r", "cd\r"}},
+      {"mixed line ends", "ab\ncd\r\ne", {"ab", "cd\r", "e"}},
+      {"lone CR inside a record", "a\rb\n", {"a\rb"}},
       {"empty", "", {}},
   };
   ScratchDir dir;
@@ -63,97 +78,128 @@ TEST(CifRecords, LineEnds) {
   }
 }
 
-TEST(CifFixup, FileWithoutLineFeedsInRecordsIsNotWritten) {
-  ScratchDir dir;
-  dir.write("a.cif", "ab\ncd\ne");
-  struct stat before {};
-  ASSERT_EQ(::stat(dir.file("a.cif").c_str(), &before), 0);
-  int nlen = 0;
-  const std::string console = fix_up(dir, "a.cif", 1, nlen);
-  EXPECT_EQ(console,
-            " modpcfile: Maximum record length of file = 2\n"
-            " modpcfile: Number of records in input file = 3\n"
-            " modpcfile2: No modification required\n");
-  struct stat after {};
-  ASSERT_EQ(::stat(dir.file("a.cif").c_str(), &after), 0);
-  EXPECT_EQ(before.st_ino, after.st_ino);
-  EXPECT_EQ(dir.read("a.cif"), "ab\ncd\ne");
-  // At print level 0 only the record count is shown.
-  EXPECT_EQ(fix_up(dir, "a.cif", 0, nlen), " modpcfile: Number of records in input file = 3\n");
-}
-
-TEST(CifFixup, RecordsHoldingLineFeedsAreSplit) {
+// Records end at line feeds, so no file's own records call for a rewrite: whatever its
+// line ends, blanks, TABs or NULs, the file stays as it is (same bytes, same inode).
+TEST(CifFixup, NoFileIsRewritten) {
   struct Row {
     const char* what;
     std::string bytes;
+    std::string console;  // print level 1
+  };
+  const Row rows[] = {
+      {"line feeds", "ab\ncd\ne",
+       " modpcfile: Maximum record length of file = 2\n"
+       " modpcfile: Number of records in input file = 3\n"
+       " modpcfile2: No modification required\n"},
+      {"line feeds and one CR LF, trailing blanks and a TAB",
+       "data_x  \n_cell_length_a 5.64\t\r\nloop_\n",
+       " modpcfile: Maximum record length of file = 21\n"
+       " modpcfile: Number of records in input file = 3\n"
+       " modpcfile2: No modification required\n"},
+      {"CR LF only, NUL bytes, no last line end", "ab\r\n\0\0c \r\nd"s,
+       " modpcfile: Maximum record length of file = 5\n"
+       " modpcfile: Number of records in input file = 3\n"
+       " modpcfile2: No modification required\n"},
+      {"empty", "",
+       " modpcfile: Maximum record length of file = 0\n"
+       " modpcfile: Number of records in input file = 0\n"
+       " modpcfile2: No modification required\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ScratchDir dir;
+    dir.write("a.cif", row.bytes);
+    struct stat before {};
+    ASSERT_EQ(::stat(dir.file("a.cif").c_str(), &before), 0);
+    int nlen = 0;
+    EXPECT_EQ(fix_up(dir, "a.cif", 1, nlen), row.console);
+    struct stat after {};
+    ASSERT_EQ(::stat(dir.file("a.cif").c_str(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
+    EXPECT_EQ(dir.read("a.cif"), row.bytes);
+    EXPECT_EQ(entries(dir), 1u);
+  }
+  // At print level 0 only the record count is shown.
+  ScratchDir dir;
+  dir.write("a.cif", "ab\ncd\ne");
+  int nlen = 0;
+  EXPECT_EQ(fix_up(dir, "a.cif", 0, nlen), " modpcfile: Number of records in input file = 3\n");
+}
+
+// The splitting, on records that hold line feeds (as a reader that ends records elsewhere
+// would deliver them).
+TEST(CifFixup, RecordsHoldingLineFeedsAreSplit) {
+  struct Row {
+    const char* what;
+    std::vector<std::string> records;
     std::string rewritten;
     int announced;
     std::string echo;  // console after the "New file" line, print level 1
   };
   const Row rows[] = {
-      {"ab LF cd LF e", "ab\ncd\ne\r\n", "ab\r\ncd\r\ne\r\n", 3, ""},
-      {"line feed in the buffer's last position", "ab\ncd\n\r\n", "ab\r\ncd\r\n\r\n", 3, "\n"},
-      {"line feed before the blank fill", "ab\n\r\nlonger\r\n", "ab\r\n\r\nlonger\r\n", 3, ""},
-      {"double line feed", "ab\n\ncd\r\n", "ab\r\n\r\ncd\r\n", 3, "\n"},
-      {"letter, blanks and a TAB", "a  \t\ncd\r\n", "a\r\ncd\r\n", 2, ""},
+      {"ab LF cd LF e", {"ab\ncd\ne"}, "ab\ncd\ne\n", 3, ""},
+      {"line feed in the buffer's last position", {"ab\ncd\n"}, "ab\ncd\n\n", 3, "\n"},
+      {"line feed before the blank fill", {"ab\n", "longer"}, "ab\n\nlonger\n", 3, ""},
+      {"double line feed", {"ab\n\ncd"}, "ab\n\ncd\n", 3, "\n"},
+      {"letter, blanks and a TAB", {"a  \t\ncd"}, "a\ncd\n", 2, ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     ScratchDir dir;
-    dir.write("p.cif", row.bytes);
+    dir.write("p.cif", "old contents\n");
     ::chmod(dir.file("p.cif").c_str(), 0640);
-    int nlen = 0;
-    const std::string console = fix_up(dir, "p.cif", 1, nlen);
+    std::size_t maxlen = 0;
+    for (const std::string& r : row.records) maxlen = std::max(maxlen, r.size());
+    const std::string console =
+        fix_up_given(dir, "p.cif", row.records, static_cast<int>(maxlen), 1);
     EXPECT_EQ(dir.read("p.cif"), row.rewritten);
     EXPECT_EQ(entries(dir), 1u);  // no temporary file left
     struct stat st {};
     ::stat(dir.file("p.cif").c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     const std::string full = dir.file("p.cif");
-    const std::string tail = " modpcfile2: Number of records in output file = " +
-                             std::to_string(row.announced) +
-                             "\n modpcfile2: File is of PC type\n modpcfile2: Creating file " +
-                             full + "\n File found : " + full + "\n New file: " + full + "\n" +
-                             row.echo;
-    ASSERT_GE(console.size(), tail.size());
-    EXPECT_EQ(console.substr(console.size() - tail.size()), tail);
+    EXPECT_EQ(console, " modpcfile2: Number of records in output file = " +
+                           std::to_string(row.announced) +
+                           "\n modpcfile2: File is of PC type\n modpcfile2: Creating file " +
+                           full + "\n File found : " + full + "\n New file: " + full + "\n" +
+                           row.echo);
     EXPECT_EQ(records_of(dir.file("p.cif")).size(), static_cast<std::size_t>(row.announced));
   }
 }
 
 TEST(CifFixup, PrintLevelTwoEchoesPartsWithTheirFill) {
   ScratchDir dir;
-  dir.write("p.cif", "ab\ncd\r\nlonger\r\n");
-  int nlen = 0;
-  const std::string console = fix_up(dir, "p.cif", 2, nlen);
+  dir.write("p.cif", "x\n");
+  const std::string console = fix_up_given(dir, "p.cif", {"ab\ncd", "longer"}, 6, 2);
   EXPECT_NE(console.find("\n ab\n cd \n longer\n"), std::string::npos) << console;
 }
 
+// A symbolic link is followed: the file it names is rewritten, the link stays a link.
+TEST(CifFixup, RewriteThroughALinkKeepsTheLink) {
+  ScratchDir dir;
+  dir.write("p.cif", "x\n");
+  ASSERT_EQ(::symlink("p.cif", dir.file("link.cif").c_str()), 0);
+  fix_up_given(dir, "link.cif", {"ab\ncd"}, 5, 0);
+  EXPECT_EQ(dir.read("p.cif"), "ab\ncd\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.cif")));
+  EXPECT_EQ(entries(dir), 2u);
+}
+
+// With the ';' rule the whole name is measured and the cut name's file goes through the
+// fix-up, which leaves it as it is, whatever it holds.
 TEST(CifFixup, SemicolonCutsTheName) {
   ScratchDir dir;
-  // The whole name is measured; the cut name is fixed up.
-  dir.write("abc;2.cif", "ab\ncd\r\n");
-  dir.write("abc", "ab\ncd\r\n");
+  const std::string abc = "data_abc\r\n_cell_length_a 5.64  \n\0\0# note \t\r\nend"s;
+  dir.write("abc;2.cif", "x\n");
+  dir.write("abc", abc);
   int nlen = 0;
   // The cut name is checked without a console line of its own.
   EXPECT_EQ(fix_up(dir, "abc;2.cif", 0, nlen),
             " modpcfile: Number of records in input file = 1\n");
   EXPECT_EQ(nlen, static_cast<int>(dir.file("abc").size()));
-  EXPECT_EQ(dir.read("abc"), "ab\r\ncd\r\n");
-  EXPECT_EQ(dir.read("abc;2.cif"), "ab\ncd\r\n");
-}
-
-TEST(CifFixup, SemicolonRewriteKeepsEveryRecordOfTheCutFile) {
-  ScratchDir dir;
-  // The whole name's file is shorter in records and in length than the cut name's.
-  dir.write("abc;2.cif", "x\n");
-  dir.write("abc", "ab\ncd\r\na much longer record\r\nlast\r\n");
-  int nlen = 0;
-  const std::string console = fix_up(dir, "abc;2.cif", 1, nlen);
-  EXPECT_EQ(dir.read("abc"), "ab\r\ncd\r\na much longer record\r\nlast\r\n");
-  EXPECT_NE(console.find(" modpcfile2: Number of records in output file = 4\n"),
-            std::string::npos)
-      << console;
+  EXPECT_EQ(dir.read("abc"), abc);
+  EXPECT_EQ(dir.read("abc;2.cif"), "x\n");
 }
 
 TEST(CifFixup, SemicolonNamingAMissingFileStops) {
@@ -174,6 +220,8 @@ void expect_original_kept(const ScratchDir& dir, const std::string& original) {
   EXPECT_EQ(entries(dir), 1u);
 }
 
+const std::vector<std::string> kSplitRecords = {"line one of the file\nline two of the file"};
+
 // Runs the fix-up where no file may grow beyond 8 bytes and exits with the run's status.
 [[noreturn]] void fix_up_with_size_limit(const ScratchDir& dir) {
   std::signal(SIGXFSZ, SIG_IGN);
@@ -181,9 +229,8 @@ void expect_original_kept(const ScratchDir& dir, const std::string& original) {
   limit.rlim_cur = 8;
   limit.rlim_max = 8;
   ::setrlimit(RLIMIT_FSIZE, &limit);
-  int nlen = 0;
   try {
-    fix_up(dir, "p.cif", 1, nlen);
+    fix_up_given(dir, "p.cif", kSplitRecords, 41, 1);
   } catch (const ProgramStop& stop) {
     std::_Exit(stop.status);
   }
@@ -192,7 +239,7 @@ void expect_original_kept(const ScratchDir& dir, const std::string& original) {
 
 TEST(CifFixupDeathTest, WriteFailureKeepsOriginal) {
   ScratchDir dir;
-  const std::string original = "line one of the file\nline two of the file\r\n";
+  const std::string original = "the original\n";
   dir.write("p.cif", original);
   // A file-size limit makes the writes of the new file fail (for root as well).
   EXPECT_EXIT(fix_up_with_size_limit(dir), ::testing::ExitedWithCode(kExitError), "");
@@ -202,13 +249,11 @@ TEST(CifFixupDeathTest, WriteFailureKeepsOriginal) {
 TEST(CifFixup, ReadOnlyDirectoryKeepsOriginal) {
   if (::geteuid() == 0) GTEST_SKIP() << "a read-only directory does not stop root";
   ScratchDir dir;
-  const std::string original = "ab\ncd\r\n";
+  const std::string original = "the original\n";
   dir.write("p.cif", original);
   ::chmod(dir.path().c_str(), 0555);
-  int nlen = 0;
-  std::string console;
   try {
-    console = fix_up(dir, "p.cif", 1, nlen);
+    fix_up_given(dir, "p.cif", kSplitRecords, 41, 1);
     ADD_FAILURE() << "no stop";
   } catch (const ProgramStop& stop) {
     EXPECT_EQ(stop.status, kExitError);

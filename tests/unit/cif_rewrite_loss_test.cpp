@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -15,11 +16,12 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Model/run_stop.h"
-#include "converter/cif_reader.h"
+#include "converter/cif_fixup.h"
 #include "scratch_dir.h"
 
 // Fault injection. The converter's file calls resolve to these definitions in the test
@@ -113,7 +115,9 @@ int rename(const char* from, const char* to) {
 namespace kz {
 namespace {
 
-// Records end at CR LF; the bare line feeds inside them make the reader rewrite the file.
+// A file written with CR LF record ends. The rewrite is given its records as a reader
+// that ends records at CR LF would deliver them, with bare line feeds inside, so that it
+// replaces the file (with line-feed record ends).
 const std::string kOriginal =
     "data_nacl\r\n_cell_length_a 5.64\n_cell_length_b 5.64\n_cell_length_c 5.64\r\n"
     "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90\r\n"
@@ -121,10 +125,19 @@ const std::string kOriginal =
     "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\r\n"
     "Na1 0 0 0\nCl1 0.5 0.5 0.5\r\n";
 
-// Runs the reader on p.cif in `dir` in a child process with `fault` armed (and, where
-// set, a file-size limit or another user). Returns the child's wait status.
-int read_in_child(const ScratchDir& dir, const Fault& fault, long size_limit = -1,
-                  uid_t as_user = 0) {
+std::vector<std::string> split_at_crlf(const std::string& text) {
+  std::vector<std::string> records;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    records.push_back(text.substr(start, end - start));
+  return records;
+}
+
+// Runs the rewrite of p.cif in `dir` in a child process with `fault` armed (and, where
+// set, a file-size limit or another user). The child's console must say `must_say` when
+// it stops. Returns the child's wait status.
+int rewrite_in_child(const ScratchDir& dir, const Fault& fault, long size_limit = -1,
+                     uid_t as_user = 0, const std::string& must_say = "") {
   std::cout.flush();
   const pid_t pid = ::fork();
   if (pid == 0) {
@@ -139,12 +152,16 @@ int read_in_child(const ScratchDir& dir, const Fault& fault, long size_limit = -
     std::istringstream in;
     std::ostringstream out;
     Console con{in, out};
-    ConverterRun run;
+    const std::vector<std::string> records = split_at_crlf(kOriginal);
+    std::size_t maxlen = 0;
+    for (const std::string& r : records) maxlen = std::max(maxlen, r.size());
     try {
-      readcif(con, dir.file("p.cif"), 0, run);
+      fix_up_records(con, dir.file("p.cif"), records, static_cast<int>(maxlen), 0);
     } catch (const ProgramStop& stop) {
       // The stop must say why and that the file was kept.
-      const bool told = out.str().find("the file is left unchanged") != std::string::npos;
+      const std::string said = out.str();
+      const bool told = said.find("the file is left unchanged") != std::string::npos &&
+                        said.find(must_say) != std::string::npos;
       std::_Exit(told ? stop.status : 98);
     } catch (const RunTimeError&) {
       std::_Exit(kExitRunTime);
@@ -167,7 +184,7 @@ std::set<std::string> names_in(const ScratchDir& dir) {
 std::string rewritten() {
   ScratchDir dir;
   dir.write("p.cif", kOriginal);
-  const int status = read_in_child(dir, Fault{});
+  const int status = rewrite_in_child(dir, Fault{});
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   return dir.read("p.cif");
 }
@@ -194,7 +211,7 @@ TEST(CifRewriteLoss, FailureAtEveryStepKeepsTheOriginal) {
     SCOPED_TRACE(row.what);
     ScratchDir dir;
     dir.write("p.cif", kOriginal);
-    const int status = read_in_child(dir, row.fault);
+    const int status = rewrite_in_child(dir, row.fault);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), kExitError);
     EXPECT_EQ(dir.read("p.cif"), kOriginal);
@@ -221,7 +238,7 @@ TEST(CifRewriteLoss, KilledAtEveryStepLeavesOneWholeFile) {
     SCOPED_TRACE(row.what);
     ScratchDir dir;
     dir.write("p.cif", kOriginal);
-    const int status = read_in_child(dir, row.fault);
+    const int status = rewrite_in_child(dir, row.fault);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGKILL);
     EXPECT_EQ(dir.read("p.cif"), *row.expected);
@@ -242,7 +259,7 @@ TEST(CifRewriteLoss, NoSpaceAtAnySizeKeepsTheOriginal) {
     SCOPED_TRACE(limit);
     ScratchDir dir;
     dir.write("p.cif", kOriginal);
-    const int status = read_in_child(dir, Fault{}, limit);
+    const int status = rewrite_in_child(dir, Fault{}, limit);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), kExitError);
     EXPECT_EQ(dir.read("p.cif"), kOriginal);
@@ -250,27 +267,99 @@ TEST(CifRewriteLoss, NoSpaceAtAnySizeKeepsTheOriginal) {
   }
 }
 
+// An unprivileged user to run a child as, when the test runs as root (0: run as is).
+// Returns false when there is none.
+bool unprivileged_user(uid_t& user) {
+  user = 0;
+  if (::geteuid() != 0) return true;
+  const passwd* nobody = ::getpwnam("nobody");
+  if (nobody == nullptr) return false;
+  user = nobody->pw_uid;
+  return true;
+}
+
 TEST(CifRewriteLoss, ReadOnlyDirectoryKeepsTheOriginal) {
+  // Root writes into any directory: the child then runs as an unprivileged user who owns
+  // the file (so may write it) but not the directory (owned by root, mode 755).
+  uid_t user = 0;
+  if (!unprivileged_user(user)) GTEST_SKIP() << "no unprivileged user";
   ScratchDir dir;
   dir.write("p.cif", kOriginal);
-  // Root writes into any directory: the child then runs as an unprivileged user, for
-  // whom the directory (owned by root, mode 755) is read-only.
-  uid_t user = 0;
-  if (::geteuid() == 0) {
-    const passwd* nobody = ::getpwnam("nobody");
-    if (nobody == nullptr) GTEST_SKIP() << "no unprivileged user";
-    user = nobody->pw_uid;
+  if (user != 0) {
     ::chmod(dir.path().c_str(), 0755);
-    ::chmod(dir.file("p.cif").c_str(), 0644);
+    ASSERT_EQ(::chown(dir.file("p.cif").c_str(), user, static_cast<gid_t>(-1)), 0);
   } else {
     ::chmod(dir.path().c_str(), 0555);
   }
-  const int status = read_in_child(dir, Fault{}, -1, user);
+  const int status = rewrite_in_child(dir, Fault{}, -1, user, "cannot create a temporary file");
   ::chmod(dir.path().c_str(), 0755);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), kExitError);
   EXPECT_EQ(dir.read("p.cif"), kOriginal);
   EXPECT_EQ(names_in(dir), std::set<std::string>{"p.cif"});
+}
+
+// A write-protected file in a directory where the user may create files: the rename
+// would go through, so the file's own permission must be asked. It is refused as
+// open_new_file refuses a file (its report, with the platform's EACCES) and kept, with
+// its inode, mode, owner and group.
+TEST(CifRewriteLoss, WriteProtectedFileIsRefusedAndKept) {
+  uid_t user = 0;
+  if (!unprivileged_user(user)) GTEST_SKIP() << "no unprivileged user";
+  ScratchDir dir;
+  dir.write("p.cif", kOriginal);
+  ::chmod(dir.path().c_str(), 0777);
+  if (user != 0) {
+    ASSERT_EQ(::chown(dir.file("p.cif").c_str(), user, static_cast<gid_t>(-1)), 0);
+  }
+  ::chmod(dir.file("p.cif").c_str(), 0444);
+  struct stat before {};
+  ASSERT_EQ(::stat(dir.file("p.cif").c_str(), &before), 0);
+  const std::string report = " ** Error in open_new_file **\n"
+                             " I/O status (errno value, see errno(3)) = 13\n"
+                             " File = " + dir.file("p.cif") + "\n"
+                             " Unit number = 11\n"
+                             " Record length = 0\n"
+                             " Error number = 1\n"
+                             " il = 0\n"
+                             " ia = 0\n"
+                             " iout = 0\n";
+  const int status = rewrite_in_child(dir, Fault{}, -1, user, report);
+  ::chmod(dir.path().c_str(), 0755);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), kExitError);
+  EXPECT_EQ(dir.read("p.cif"), kOriginal);
+  EXPECT_EQ(names_in(dir), std::set<std::string>{"p.cif"});
+  struct stat after {};
+  ASSERT_EQ(::stat(dir.file("p.cif").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+}
+
+// A file that is replaced keeps its mode, and its owner and group where the process may
+// set them (root: always).
+TEST(CifRewriteLoss, ReplacedFileKeepsModeOwnerAndGroup) {
+  ScratchDir dir;
+  dir.write("p.cif", kOriginal);
+  const bool root = ::geteuid() == 0;
+  const passwd* nobody = root ? ::getpwnam("nobody") : nullptr;
+  if (nobody != nullptr) {
+    ASSERT_EQ(::chown(dir.file("p.cif").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  }
+  ::chmod(dir.file("p.cif").c_str(), 0604);
+  struct stat before {};
+  ASSERT_EQ(::stat(dir.file("p.cif").c_str(), &before), 0);
+  const int status = rewrite_in_child(dir, Fault{});
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_NE(dir.read("p.cif"), kOriginal);
+  struct stat after {};
+  ASSERT_EQ(::stat(dir.file("p.cif").c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
 }
 
 }  // namespace
