@@ -1,0 +1,69 @@
+// Small hand-filled runs for the tests of the distribution-function step: a cell of atoms
+// and its model of (2L+1)^3 cells, built the way the model builder lays them out.
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "analysis/run_state.h"
+
+namespace kz {
+
+struct HandAtom {
+  int type;
+  Vec3 cart;
+  float weight = 1.0f;
+};
+
+// A run of the given atoms; edge > 0 makes a cubic crystal of that edge and a model of
+// layers L around the origin cell, edge 0 a molecule (one copy). Counts, fractions and
+// weighted counts are filled as the reader does.
+inline ZarnRun hand_run(int ntypes, const std::vector<HandAtom>& atoms, float edge = 0.0f,
+                        int layers = 0, int weighting_mode = 0) {
+  ZarnRun run;
+  run.cell_mode = edge > 0.0f ? 2 : 0;
+  run.natoms = static_cast<int>(atoms.size());
+  run.ntypes = ntypes;
+  run.weighting_mode = weighting_mode;
+  run.atom_types.resize(static_cast<std::size_t>(ntypes));
+  for (const HandAtom& a : atoms) {
+    CellAtom c;
+    c.type = a.type;
+    c.cart = a.cart;
+    c.weight = a.weight;
+    run.cell_atoms.push_back(c);
+    run.type(a.type).count += 1;
+    run.type(a.type).weighted_count += a.weight;
+    run.weight_sum += a.weight;
+  }
+  for (AtomType& t : run.atom_types) {
+    t.fraction = static_cast<float>(t.count) / static_cast<float>(run.natoms);
+    t.weighted_fraction = t.weighted_count / run.weight_sum;
+  }
+  ModelAtoms& m = run.model;
+  m.layers = edge > 0.0f ? layers : 0;
+  m.f = 2 * m.layers + 1;
+  for (int t = 0; t < m.f; ++t)
+    for (int u = 0; u < m.f; ++u)
+      for (int v = 0; v < m.f; ++v)
+        for (const HandAtom& a : atoms) {
+          m.pos.push_back({a.cart[0] + static_cast<float>(t) * edge,
+                           a.cart[1] + static_cast<float>(u) * edge,
+                           a.cart[2] + static_cast<float>(v) * edge});
+          m.type.push_back(a.type);
+        }
+  m.count = static_cast<int>(m.pos.size());
+  m.origin_cell = m.f * m.f * m.f / 2 + 1;
+  return run;
+}
+
+// Eight atoms of one type at the corners {0, 2}^3 of a cube of edge 4: in the crystal
+// every atom has 6 neighbours at 2 and 12 at 2 sqrt(2) Angstrom.
+inline std::vector<HandAtom> eight_atom_cube() {
+  std::vector<HandAtom> atoms;
+  for (float x : {0.0f, 2.0f})
+    for (float y : {0.0f, 2.0f})
+      for (float z : {0.0f, 2.0f}) atoms.push_back({1, {x, y, z}});
+  return atoms;
+}
+
+}  // namespace kz

@@ -1,0 +1,89 @@
+// Tests of the whole distribution-function step on small hand-filled crystals: the order
+// of its questions and lines, the sum rule per ordered pair and the total function.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "analysis/pair_histograms.h"
+#include "tests/unit/zarn/console_run.h"
+#include "tests/unit/zarn/hand_runs.h"
+
+namespace kz {
+namespace {
+
+float bin_sum(const ZarnRun& run, int p, int q) {
+  float sum = 0.0f;
+  for (int m = 0; m <= run.rdf.npoints; ++m) sum += run.histograms.at(p, q, m);
+  return sum;
+}
+
+// The eight-atom cube with rmin 2.5: the six neighbours at 2.0 are left out and warned
+// about; height normalisation counts the twelve at 2.83; the total uses the typed b.
+TEST(PairHistograms, WholeStepInOrder) {
+  ZarnRun run = hand_run(1, eight_atom_cube(), 4.0f, 1);
+  const ConsoleRun r = run_on_replies("3 0.01\n2.5\n2\n1\n4.0\n",
+                                      [&](Console& con) { pair_histograms(con, run); });
+  std::string progress;
+  for (int i = 1; i <= 8; ++i)
+    progress += " Calculating contribution for atom " + std::to_string(i) + " (type 1) of 8 atoms\n";
+  EXPECT_EQ(r.out,
+            " Number of independent partials =  1\n"
+            " Give rmax and delta-r for RDF (10,0.01) > "
+            " Give minimum acceptable interatomic distance ( 0.1000000E-01) > "
+            " RDF normalisation options...\n"
+            "  1) Histogram area=number of atoms (ie correct normalisation)\n"
+            "  2) Histogram height=number of atoms\n"
+            " Give option (1) > "
+            " Looping over atoms in origin cell...\n" +
+                progress +
+                " **WARNING** Distances less than the minimum were found\n"
+                " Minimum acceptable distance =   2.500000    \n"
+                " Type 1 to calculate total neutron RDF or 2 otherwise > "
+                " Give coherent scattering length in fm for atom type1 > ");
+  EXPECT_EQ(run.rdf.npoints, 300);
+  EXPECT_EQ(run.rdf.norm_option, 2);
+  EXPECT_EQ(run.rdf.total_answer, 1);
+  EXPECT_EQ(run.type(1).norm_factor, 0.125f);
+  EXPECT_EQ(bin_sum(run, 1, 1), 12.0f);
+  ASSERT_EQ(run.total_rdf.size(), 301u);
+  ASSERT_EQ(run.histograms.values.size(), 301u);
+  const int m = 282;  // 2 sqrt(2) = 2.828
+  EXPECT_EQ(run.histograms.at(1, 1, m), 12.0f);
+  EXPECT_EQ(run.total_rdf[m], 0.01f * 4.0f * 1.0f * 12.0f * 4.0f);
+  EXPECT_EQ(run.total_rdf[300], 0.0f);
+}
+
+// Rock salt in miniature: the eight-atom cube with alternating types. Area normalisation
+// and no weighting: the sum over bins times dr is the mean count of q atoms around a p
+// atom (6 unlike at 2.0, 12 alike at 2.83). Two types of equal b: the total is
+// 0.01 b^2 sum c(p) h(p, q, m). Answer 2 to the total question leaves b and the total alone.
+TEST(PairHistograms, SumRuleAndTotalOfTwoTypes) {
+  std::vector<HandAtom> atoms = eight_atom_cube();
+  for (HandAtom& a : atoms)
+    a.type = 1 + static_cast<int>(a.cart[0] + a.cart[1] + a.cart[2]) / 2 % 2;
+  ZarnRun run = hand_run(2, atoms, 4.0f, 1);
+  run_on_replies("3 0.01\n\n1\n1\n2.5\n2.5\n", [&](Console& con) { pair_histograms(con, run); });
+  EXPECT_NEAR(bin_sum(run, 1, 2) * 0.01, 6.0, 1e-4);
+  EXPECT_NEAR(bin_sum(run, 2, 1) * 0.01, 6.0, 1e-4);
+  EXPECT_NEAR(bin_sum(run, 1, 1) * 0.01, 12.0, 1e-4);
+  EXPECT_NEAR(bin_sum(run, 2, 2) * 0.01, 12.0, 1e-4);
+  for (int m = 0; m <= run.rdf.npoints; ++m) {
+    double want = 0.0;
+    for (int p = 1; p <= 2; ++p)
+      for (int q = 1; q <= 2; ++q) want += 0.5 * run.histograms.at(p, q, m);
+    want *= 0.01 * 2.5 * 2.5;
+    EXPECT_NEAR(run.total_rdf[static_cast<std::size_t>(m)], want, 1e-6 * want) << m;
+  }
+
+  ZarnRun skip = hand_run(2, atoms, 4.0f, 1);
+  skip.type(1).b = 7.0f;
+  const ConsoleRun r =
+      run_on_replies("3 0.01\n\n1\n2\n", [&](Console& con) { pair_histograms(con, skip); });
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(skip.rdf.total_answer, 2);
+  EXPECT_EQ(skip.type(1).b, 7.0f);
+  EXPECT_EQ(skip.total_rdf, std::vector<float>(301, 0.0f));
+}
+
+}  // namespace
+}  // namespace kz
