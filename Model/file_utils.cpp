@@ -23,9 +23,13 @@ constexpr std::size_t kReplyField = 80;
 // Length of the text that receives the value of G_F.
 constexpr std::size_t kPrefixField = 80;
 
+// A name holding a NUL byte names no file: the system would see only the part before
+// the NUL, which is another file (a typed "data<NUL>x.cif" would be "data").
+bool nameable(const std::string& name) { return name.find('\0') == std::string::npos; }
+
 // A file that can be opened as a text file: present and not a directory.
 bool file_exists(const std::string& name) {
-  if (name.empty()) return false;
+  if (name.empty() || !nameable(name)) return false;
   std::error_code ec;
   const fs::file_status st = fs::status(name, ec);
   return !ec && fs::exists(st) && !fs::is_directory(st);
@@ -93,8 +97,13 @@ int open_new_file(Console& con, const std::string& name, std::ofstream& file, in
   // "list" carriage control, so neither changes how the file is opened.
   if (file.is_open()) file.close();
   file.clear();
+  const std::string used = trim_right(name);
   errno = 0;
-  file.open(trim_right(name), std::ios::out | std::ios::trunc);
+  if (nameable(used)) {
+    file.open(used, std::ios::out | std::ios::trunc);
+  } else {
+    errno = EINVAL;  // as the system refuses a path with a NUL byte in it
+  }
   if (!file.is_open()) {
     // The platform's code for the failure; a failed open that leaves errno unset
     // still reports a positive status.

@@ -10,7 +10,8 @@ namespace kz {
 // The absolute, lexically normalised path of a name (also for a missing file).
 std::string full_path_name(const std::string& name);
 
-// Checks that a file exists (a directory does not count). Returns 1 (found) or 2
+// Checks that a file exists (a directory does not count; nor does a name holding a NUL
+// byte, which can name no file). Returns 1 (found) or 2
 // (missing), 10 more when iopt is outside 0..3. `full` receives the full name. Options:
 // 0 must exist (stop, status 1), 1 ask for another name when `print` is on (the reply
 // goes into `name` as an 80-character blank-padded field; an empty reply stops, status
@@ -19,8 +20,9 @@ int check_file(Console& con, std::string& name, std::string& full, int iopt, int
 
 // Creates or replaces a text file and connects `file` to it. Returns the error flag:
 // 0 opened, 1 failed after the nine-line report (then `file` stays unopened, so writes
-// to it are skipped). `unit`, `record_length` and `ia` are only shown in the report:
-// records have no length limit, and `il` ("list" carriage control) changes nothing.
+// to it are skipped). A name holding a NUL byte always fails, with the status EINVAL.
+// `unit`, `record_length` and `ia` are only shown in the report: records have no length
+// limit, and `il` ("list" carriage control) changes nothing.
 int open_new_file(Console& con, const std::string& name, std::ofstream& file, int unit,
                   int record_length, int il, int ia, int iout);
 

@@ -18,6 +18,7 @@ namespace kz {
 namespace {
 
 using std::string;
+using namespace std::string_literals;
 
 // Replaces every '@' by the scratch directory's path; a leading '~' asks for the
 // result padded to an 80-character field.
@@ -85,6 +86,14 @@ TEST(CheckFile, OptionsTable) {
       {"negative option, missing", -1, 1, "@/no.cif", "", 12, false,
        " Unexpected option in check_file: iopt = -1\n Failure locating file @/no.cif\n", ""},
       {"bad option, silent", 4, 0, "@/no.cif", "", 12, false, "", ""},
+      // A NUL byte ends the name the system would see ("@/in.cif"), so it names no file.
+      {"NUL byte inside the name", 2, 1, "@/in.cif\0x"s, "", 2, false,
+       " Failure locating file @/in.cif\0x\n"s, ""},
+      {"NUL byte at the end of the name", 2, 0, "@/in.cif\0"s, "", 2, false, "", ""},
+      {"NUL byte, must exist", 0, 1, "@/in.cif\0.cif"s, "", kExitError, true,
+       " Failure locating file @/in.cif\0.cif\n"s, ""},
+      {"NUL byte, new file expected", 3, 1, "@/in.cif\0x"s, "", 2, false,
+       " No pre-existing version of file exists\n", ""},
       {"one variable, missing", 2, 1, "@/sub/../no.cif", "", 2, false,
        " Failure locating file @/sub/../no.cif\n", "@/no.cif", true},
       {"one variable, asked again, then found", 1, 1, "@/no.cif", "@/sub/../in.cif\n", 1,
@@ -157,6 +166,36 @@ TEST(OpenNewFile, MissingDirectoryGivesTheNineLineReport) {
   EXPECT_FALSE(file.is_open());
   file << "lost\n";
   EXPECT_FALSE(dir.exists("nodir"));
+}
+
+// A name holding a NUL byte is refused with the report; the file that the part before
+// the NUL names is neither truncated nor created.
+TEST(OpenNewFile, NameWithANulByteIsRefused) {
+  ScratchDir dir;
+  dir.write("data", "the input\n");
+  for (const string& stem : {"data"s, "new"s}) {
+    SCOPED_TRACE(stem);
+    const string name = dir.file(stem) + "\0x.zarn"s;
+    std::istringstream in;
+    std::ostringstream out;
+    Console con{in, out};
+    std::ofstream file;
+    EXPECT_EQ(open_new_file(con, name, file, kUnitStructure, 0, 0, 0, 1), 1);
+    EXPECT_EQ(out.str(),
+              " No pre-existing version of file exists\n"
+              " ** Error in open_new_file **\n"
+              " I/O status (errno value, see errno(3)) = 22\n"
+              " File = " + name + "\n"
+              " Unit number = 20\n"
+              " Record length = 0\n"
+              " Error number = 1\n"
+              " il = 0\n"
+              " ia = 0\n"
+              " iout = 1\n");
+    EXPECT_FALSE(file.is_open());
+  }
+  EXPECT_EQ(dir.read("data"), "the input\n");
+  EXPECT_FALSE(dir.exists("new"));
 }
 
 TEST(OpenNewFile, CreatesOrReplaces) {
