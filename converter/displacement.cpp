@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Model/degree_trig.h"
 #include "Model/file_utils.h"
 #include "Model/fixed_text.h"
 #include "Model/fortran_format.h"
@@ -21,17 +22,6 @@ namespace {
 constexpr float kTwoPiSquared = 19.73921f;    // 2 pi^2
 constexpr float kSixPiSquared = 59.21763f;    // 6 pi^2
 constexpr float kEightPiSquared = 78.95684f;  // 8 pi^2: B = 8 pi^2 <u2>
-
-// Cosine and sine of an angle in degrees; whole multiples of 90 degrees give exact
-// values, so that a right angle contributes nothing to the metric.
-float cos_deg(float deg) {
-  const double r = std::fmod(static_cast<double>(deg), 360.0);
-  if (r == 0.0) return 1.0f;
-  if (r == 90.0 || r == -270.0 || r == 270.0 || r == -90.0) return 0.0f;
-  if (r == 180.0 || r == -180.0) return -1.0f;
-  return static_cast<float>(std::cos(r * M_PI / 180.0));
-}
-float sin_deg(float deg) { return cos_deg(deg - 90.0f); }
 
 std::string value_pair(float u2) {
   return "<u2>=" + fmt_f(u2, 8, 5) + "  sqrt(<u2>)" + fmt_f(std::sqrt(u2), 8, 5);

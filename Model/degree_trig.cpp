@@ -1,0 +1,24 @@
+// Cosine, sine and arc cosine of angles in degrees, single precision.
+#include "Model/degree_trig.h"
+
+#include <cmath>
+
+namespace kz {
+
+float cos_deg(float deg) {
+  const double r = std::fmod(static_cast<double>(deg), 360.0);
+  if (r == 0.0) return 1.0f;
+  if (r == 90.0 || r == -270.0 || r == 270.0 || r == -90.0) return 0.0f;
+  if (r == 180.0 || r == -180.0) return -1.0f;
+  return static_cast<float>(std::cos(r * M_PI / 180.0));
+}
+
+float sin_deg(float deg) { return cos_deg(deg - 90.0f); }
+
+float acos_deg(float c) {
+  if (c > 1.0f) c = 1.0f;
+  if (c < -1.0f) c = -1.0f;
+  return static_cast<float>(std::acos(static_cast<double>(c)) * 180.0 / M_PI);
+}
+
+}  // namespace kz
