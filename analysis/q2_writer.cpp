@@ -1,0 +1,189 @@
+// The intermediate-file writer: one data block handed to the outside package's library.
+#include "analysis/q2_writer.h"
+
+#include <algorithm>
+
+#include "Model/fixed_text.h"
+#include "Model/fortran_format.h"
+#include "Model/free_format.h"
+#include "Model/labelled_print.h"
+
+namespace kz {
+namespace {
+
+constexpr int kNumberText = 10;  // spec_no and run_no are texts of 10 characters
+
+// The names of the library's text arguments, each passed with its length.
+struct Name {
+  const char* text;
+  int length;
+};
+template <std::size_t N>
+constexpr Name name(const char (&text)[N]) {
+  return Name{text, static_cast<int>(N - 1)};
+}
+
+// The integer written from column 1 in its own width, then blanks, in 10 characters; a
+// number wider than 10 characters (a negative one of ten digits) is written as
+// asterisks, as a field too narrow for its value is.
+std::string number_text(int n) {
+  const int width = len_int(n);
+  if (width > kNumberText) return fixed(fmt_i(n, kNumberText), kNumberText);
+  return fixed(fmt_i(n, width), kNumberText);
+}
+
+// The type texts of the real fields: single or double precision.
+template <class Real>
+struct RealTypes;
+template <>
+struct RealTypes<float> {
+  static constexpr Name kScalar = name("float32");
+  static constexpr Name kTable = name("float32[]");
+};
+template <>
+struct RealTypes<double> {
+  static constexpr Name kScalar = name("float64");
+  static constexpr Name kTable = name("float64[]");
+};
+
+template <class Real>
+void write_block(std::ostream& out, QuarnLibrary& lib, const std::string& q2file_in,
+                 const std::string& filefield_in, const std::string& xlabel_in,
+                 const std::string& ylabel_in, const std::string& user_name_in,
+                 const std::string& inst_name_in, const std::string& title_in,
+                 const std::string& time_in, const std::string& history_in,
+                 const std::vector<Real>& x, const std::vector<Real>& y,
+                 const std::vector<Real>& e, const std::vector<Real>& ut, Real delta, Real fi,
+                 Real l1, Real l2, Real efixed, Real twotheta, Real run_duration, int ntc,
+                 int nx, int nut, int emode, int ispec_no, int irun_no, int inew, int debug) {
+  // The writer's own fields, each at its fixed length.
+  const std::string q2file = fixed(q2file_in, 200);
+  const std::string filefield = fixed(filefield_in, 80);
+  const std::string xlabel = fixed(xlabel_in, 40);
+  const std::string ylabel = fixed(ylabel_in, 40);
+  const std::string user_name = fixed(user_name_in, 20);
+  const std::string inst_name = fixed(inst_name_in, 8);
+  const std::string title = fixed(title_in, 80);
+  const std::string time = fixed(time_in, 20);
+  const std::string history = fixed(history_in, 200);
+
+  if (debug == 1) {
+    write_free(out, "**write_q2int_ng**");
+    write_free(out, "q2file = ", trim_right(q2file));
+    write_free(out, "filefield = ", trim_right(filefield));
+    write_free(out, "xlabel = ", xlabel);
+    write_free(out, "ylabel = ", ylabel);
+    write_free(out, "user_name,inst_name = ", user_name, inst_name);
+    write_free(out, "title = ", trim_right(title));
+    write_free(out, "time = ", time);
+    write_free(out, "history = ", trim_right(history));
+  }
+  const std::string spec_no = number_text(ispec_no);
+  const std::string run_no = number_text(irun_no);
+  if (debug == 1) {
+    pr_int(out, "ispec_no = ", ispec_no);
+    pr_int(out, "irun_no = ", irun_no);
+    write_free(out, "**write_q2int_ng** (1)");
+    write_free(out, "**write_q2int_ng** (2)");
+    write_free(out, "**write_q2int_ng** (3)");
+  }
+
+  constexpr Name kHandle = name("h_block");
+  constexpr Name kInto = name("<--");
+  constexpr Name kString = name("string");
+  constexpr Name kInt = name("int32");
+  constexpr Name kReal = RealTypes<Real>::kScalar;
+  constexpr Name kTable = RealTypes<Real>::kTable;
+  const int scalar = 0;  // dimensions and size of one number
+  const int one = 1;     // dimensions of a text or a table
+  const auto send = [&](Name field, Name type, const void* value, const int& ndims,
+                        const int& size) {
+    lib.transfer(field.text, field.length, kInto.text, kInto.length, type.text, type.length,
+                 value, ndims, size);
+  };
+  // A text goes with its length as the size.
+  const auto send_text = [&](Name field, const std::string& text) {
+    const int length = static_cast<int>(text.size());
+    send(field, kString, text.data(), one, length);
+  };
+  // A table goes with its count, never more than it holds.
+  const auto send_table = [&](Name field, const std::vector<Real>& table, int count) {
+    const int size = std::min(count, static_cast<int>(table.size()));
+    send(field, kTable, table.data(), one, size);
+  };
+
+  constexpr Name kFields = name("fields()");
+  lib.assign_handle(kHandle.text, kHandle.length, kFields.text, kFields.length);
+  send_text(name("h_block.file"), filefield);
+  send(name("h_block.ntc"), kInt, &ntc, scalar, scalar);
+  send_table(name("h_block.x"), x, nx);
+  send_table(name("h_block.y"), y, ntc);
+  send_table(name("h_block.e"), e, ntc);
+  send_text(name("h_block.xlabel"), xlabel);
+  send_text(name("h_block.ylabel"), ylabel);
+  send_text(name("h_block.spec_no"), spec_no);
+  send(name("h_block.delta"), kReal, &delta, scalar, scalar);
+  send_text(name("h_block.user_name"), user_name);
+  send(name("h_block.nut"), kInt, &nut, scalar, scalar);
+  send_table(name("h_block.ut"), ut, nut);
+  send_text(name("h_block.run_no"), run_no);
+  send(name("h_block.emode"), kInt, &emode, scalar, scalar);
+  send(name("h_block.fi"), kReal, &fi, scalar, scalar);
+  send(name("h_block.l1"), kReal, &l1, scalar, scalar);
+  send(name("h_block.l2"), kReal, &l2, scalar, scalar);
+  send(name("h_block.efixed"), kReal, &efixed, scalar, scalar);
+  send(name("h_block.twotheta"), kReal, &twotheta, scalar, scalar);
+  send(name("h_block.run_duration"), kReal, &run_duration, scalar, scalar);
+  send_text(name("h_block.inst_name"), inst_name);
+  send_text(name("h_block.title"), title);
+  send_text(name("h_block.time"), time);
+  send_text(name("h_block.history"), history);
+
+  constexpr Name kQ2 = name("Q2");
+  const int file_length = static_cast<int>(q2file.size());
+  lib.select_destination(q2file.data(), file_length, kQ2.text, kQ2.length);
+
+  const std::string status = inew == 1 ? "new" : "   ";
+  const int status_length = static_cast<int>(status.size());
+  constexpr Name kData = name("data");
+  constexpr Name kDescription = name("Data points");
+  const int flag = 0;
+  lib.put(kHandle.text, kHandle.length, kData.text, kData.length, flag, status.data(),
+          status_length, kDescription.text, kDescription.length);
+  lib.release_handle(kHandle.text, kHandle.length);
+}
+
+}  // namespace
+
+void write_q2int_ng(std::ostream& out, QuarnLibrary& lib, const std::string& q2file,
+                    const std::string& filefield, const std::string& xlabel,
+                    const std::string& ylabel, const std::string& user_name,
+                    const std::string& inst_name, const std::string& title,
+                    const std::string& time, const std::string& history,
+                    const std::vector<float>& x, const std::vector<float>& y,
+                    const std::vector<float>& e, const std::vector<float>& ut, float delta,
+                    float fi, float l1, float l2, float efixed, float twotheta,
+                    float run_duration, int ntc, int nx, int nut, int emode, int ispec_no,
+                    int irun_no, int inew, int debug, int /*unused*/) {
+  write_block<float>(out, lib, q2file, filefield, xlabel, ylabel, user_name, inst_name, title,
+                     time, history, x, y, e, ut, delta, fi, l1, l2, efixed, twotheta,
+                     run_duration, ntc, nx, nut, emode, ispec_no, irun_no, inew, debug);
+}
+
+void write_q2int_ng_dp(std::ostream& out, QuarnLibrary& lib, const std::string& q2file,
+                       const std::string& filefield, const std::string& xlabel,
+                       const std::string& ylabel, const std::string& user_name,
+                       const std::string& inst_name, const std::string& title,
+                       const std::string& time, const std::string& history,
+                       const std::vector<double>& x, const std::vector<double>& y,
+                       const std::vector<double>& e, const std::vector<double>& ut,
+                       double delta, double fi, double l1, double l2, double efixed,
+                       double twotheta, double run_duration, int ntc, int nx, int nut,
+                       int emode, int ispec_no, int irun_no, int inew, int debug,
+                       int /*unused*/) {
+  write_block<double>(out, lib, q2file, filefield, xlabel, ylabel, user_name, inst_name,
+                      title, time, history, x, y, e, ut, delta, fi, l1, l2, efixed, twotheta,
+                      run_duration, ntc, nx, nut, emode, ispec_no, irun_no, inew, debug);
+}
+
+}  // namespace kz

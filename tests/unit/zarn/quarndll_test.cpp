@@ -1,0 +1,221 @@
+// Tests of the stand-in library: blocks written as HDF5 (read back with h5py) and failures.
+#include "quarndll/quarndll.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <algorithm>
+#include <filesystem>
+#include <csignal>
+#include <sys/resource.h>
+#include <sstream>
+
+#include "analysis/q2_writer.h"
+#include "analysis/quarn_library.h"
+#include "tests/unit/scratch_dir.h"
+
+namespace kz {
+namespace {
+
+// The file as h5py reads it (tests/oracle/h5_dump.py).
+std::string h5py_dump(const std::string& file) {
+  const std::string command = std::string("/usr/bin/python3 ") + KZ_SOURCE_DIR +
+                              "/tests/oracle/h5_dump.py '" + file + "' 2>&1";
+  std::string text;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+    pclose(pipe);
+  }
+  return text;
+}
+
+// One block through the program's writer and the linked library.
+void write_block(const std::string& file, const std::string& ylabel, std::vector<float> y,
+                 int ntc, int inew) {
+  std::ostringstream out;
+  const std::vector<float> x{0.0f, 0.5f, 1.0f};
+  const std::vector<float> e(y.size(), 1.0f);
+  std::vector<float> ut(30, 0.0f);
+  ut[0] = 4.0f;
+  ut[29] = -1.5f;
+  write_q2int_ng(out, quarndll_library(), file, "", "r / Angstrom", ylabel, "Theory", "ZARN",
+                 "abc.zarn", "05-MAR-2024 09:07:03", "Si-O  : Si O", x, y, e, ut, 0, 0, 0, 0,
+                 0, 0, 0.25f, ntc, 3, 30, 0, 0, 1, inew, 0, 0);
+}
+
+TEST(Quarndll, BlocksAreGroupsInOrderOfWritingWithEveryField) {
+  ScratchDir dir;
+  const std::string file = dir.file("abc.RDF");
+  const int zero = 0;
+  const float none = 0.0f;
+  QF_ACTIVATE_SESSION("quarn", 5, zero, none);
+  write_block(file, "first", {2.5f, 0.125f}, 2, 1);
+  write_block(file, "second", {}, 0, 0);
+  QF_DEACTIVATE_SESSION();
+  std::string ut = "[4.0, ";
+  for (int i = 0; i < 28; ++i) ut += "0.0, ";
+  ut += "-1.5]";
+  // The fields in their order of transfer (the group keeps it), texts at their sizes.
+  const std::string first_block =
+      "block000001 description=b'Data points'\n"
+      "  file |S80 () b'" + std::string(80, ' ') + "'\n"
+      "  ntc int32 () 2\n"
+      "  x float32 (3,) [0.0, 0.5, 1.0]\n"
+      "  y float32 (2,) [2.5, 0.125]\n"
+      "  e float32 (2,) [1.0, 1.0]\n"
+      "  xlabel |S40 () b'r / Angstrom" + std::string(28, ' ') + "'\n"
+      "  ylabel |S40 () b'first" + std::string(35, ' ') + "'\n"
+      "  spec_no |S10 () b'0         '\n"
+      "  delta float32 () 0.0\n"
+      "  user_name |S20 () b'Theory              '\n"
+      "  nut int32 () 30\n"
+      "  ut float32 (30,) " + ut + "\n"
+      "  run_no |S10 () b'1         '\n"
+      "  emode int32 () 0\n"
+      "  fi float32 () 0.0\n"
+      "  l1 float32 () 0.0\n"
+      "  l2 float32 () 0.0\n"
+      "  efixed float32 () 0.0\n"
+      "  twotheta float32 () 0.0\n"
+      "  run_duration float32 () 0.25\n"
+      "  inst_name |S8 () b'ZARN    '\n"
+      "  title |S80 () b'abc.zarn" + std::string(72, ' ') + "'\n"
+      "  time |S20 () b'05-MAR-2024 09:07:03'\n"
+      "  history |S200 () b'Si-O  : Si O" + std::string(188, ' ') + "'\n";
+  const std::string dump = h5py_dump(file);
+  ASSERT_EQ(dump.substr(0, first_block.size()), first_block);
+  // The second block: appended, with no channels.
+  const std::size_t second = dump.find("block000002 description=b'Data points'\n");
+  ASSERT_NE(second, std::string::npos) << dump;
+  EXPECT_NE(dump.find("  y float32 (0,) []\n", second), std::string::npos) << dump;
+  EXPECT_NE(dump.find("  ylabel |S40 () b'second", second), std::string::npos) << dump;
+  EXPECT_EQ(dump.find("block000003"), std::string::npos) << dump;
+
+  // A new session whose first block is "new" replaces the file.
+  QF_ACTIVATE_SESSION("quarn", 5, zero, none);
+  write_block(file, "again", {1.0f, 2.0f}, 2, 1);
+  QF_DEACTIVATE_SESSION();
+  const std::string replaced = h5py_dump(file);
+  EXPECT_NE(replaced.find("block000001"), std::string::npos) << replaced;
+  EXPECT_EQ(replaced.find("block000002"), std::string::npos) << replaced;
+  EXPECT_NE(replaced.find("b'again"), std::string::npos) << replaced;
+
+  // A block without "new" creates a file that does not exist.
+  const std::string other = dir.file("other.RDF");
+  QF_ACTIVATE_SESSION("quarn", 5, zero, none);
+  write_block(other, "appended", {1.0f, 2.0f}, 2, 0);
+  QF_DEACTIVATE_SESSION();
+  EXPECT_NE(h5py_dump(other).find("block000001 description=b'Data points'"), std::string::npos);
+}
+
+TEST(Quarndll, EveryFailureReturnsNonZeroAndSaysWhichFileAndWhy) {
+  ScratchDir dir;
+  dir.write("text.RDF", "not a block file\n");
+  const int zero = 0;
+  const int one = 1;
+  const int ntc = 2;
+  const float none = 0.0f;
+  const float values[2] = {1.0f, 2.0f};
+  // Calls of one block: assign, one transfer of `field` typed `type`, select, put.
+  const auto block = [&](const std::string& file, const char* field, const char* type,
+                         const char* status, bool assign) {
+    std::vector<int> codes;
+    if (assign) codes.push_back(QF_ASSIGN_HANDLE("h_block", 7, "fields()", 8));
+    codes.push_back(QF_TRANSFER(field, static_cast<int>(std::strlen(field)), "<--", 3, type,
+                                static_cast<int>(std::strlen(type)), values, one, ntc));
+    const int length = static_cast<int>(file.size());
+    codes.push_back(QF_SELECT_DESTINATION(file.c_str(), length, "Q2", 2));
+    codes.push_back(QF_PUT("h_block", 7, "data", 4, zero, status, 3, "Data points", 11));
+    return codes;
+  };
+  const struct {
+    const char* what;
+    std::string file;
+    const char* field;
+    const char* type;
+    const char* status;
+    bool assign;
+    std::vector<int> failing;  // indices of the calls that must fail
+    std::string cause;         // part of the last error line
+  } cases[] = {
+      {"destination not creatable", dir.file("missing/x.RDF"), "h_block.y", "float32[]", "new",
+       true, {3}, "cannot create the file (No such file or directory)"},
+      {"disk full", "/dev/full", "h_block.y", "float32[]", "new", true, {3},
+       "No space left on device"},
+      {"unknown field name", dir.file("a.RDF"), "h_block.why", "float32[]", "new", true,
+       {1, 3}, "a transfer was refused: unknown field name \"h_block.why\""},
+      {"unknown type text", dir.file("b.RDF"), "h_block.y", "float16[]", "new", true, {1, 3},
+       "a transfer was refused: unknown type \"float16[]\""},
+      {"put without a handle", dir.file("c.RDF"), "h_block.y", "float32[]", "new", false,
+       {0, 2}, "no workspace variable \"h_block\" assigned"},
+      {"append to a file of another kind", dir.file("text.RDF"), "h_block.y", "float32[]",
+       "   ", true, {3}, "the file exists and is not an HDF5 file"},
+  };
+  for (const auto& c : cases) {
+    QF_ACTIVATE_SESSION("quarn", 5, zero, none);
+    testing::internal::CaptureStderr();
+    const std::vector<int> codes = block(c.file, c.field, c.type, c.status, c.assign);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    QF_DEACTIVATE_SESSION();
+    std::vector<int> failing;
+    for (std::size_t i = 0; i < codes.size(); ++i)
+      if (codes[i] != 0) failing.push_back(static_cast<int>(i));
+    EXPECT_EQ(failing, c.failing) << c.what;
+    // One line per failing call, each beginning with the library's name.
+    std::istringstream lines(errors);
+    std::string line, last;
+    std::size_t count = 0;
+    while (std::getline(lines, line)) {
+      EXPECT_EQ(line.rfind("quarndll: QF_", 0), 0u) << c.what << ": " << line;
+      last = line;
+      ++count;
+    }
+    EXPECT_EQ(count, c.failing.size()) << c.what << ":\n" << errors;
+    EXPECT_EQ(last.rfind("quarndll: QF_PUT: file " + c.file + ": ", 0), 0u) << c.what << ": " << last;
+    EXPECT_NE(last.find(c.cause), std::string::npos) << c.what << ": " << last;
+  }
+  // No refused block left a file behind, and the text file is untouched.
+  for (const char* name : {"a.RDF", "b.RDF", "c.RDF"}) EXPECT_FALSE(dir.exists(name)) << name;
+  EXPECT_EQ(dir.read("text.RDF"), "not a block file\n");
+}
+
+TEST(Quarndll, ABlockThatDoesNotFitOnTheDiskIsTakenOutAgain) {
+  ScratchDir dir;
+  const std::string file = dir.file("abc.RDF");
+  const int zero = 0;
+  const float none = 0.0f;
+  QF_ACTIVATE_SESSION("quarn", 5, zero, none);
+  write_block(file, "first", {2.5f, 0.125f}, 2, 1);
+  // The disk fills up in the middle of the next block: files may grow by 4 KiB only.
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = std::filesystem::file_size(file) + 4096;
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
+  testing::internal::CaptureStderr();
+  write_block(file, "second", std::vector<float>(100000, 1.0f), 100000, 0);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, old_handler);
+  QF_DEACTIVATE_SESSION();
+  EXPECT_EQ(errors.rfind("quarndll: QF_PUT: file " + file +
+                             ": cannot write the field y of block000002",
+                         0),
+            0u)
+      << errors;
+  EXPECT_NE(errors.find("(File too large); the block is not in the file\n"), std::string::npos)
+      << errors;
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  // The first block is whole and the second is not there.
+  const std::string dump = h5py_dump(file);
+  EXPECT_NE(dump.find("block000001 description=b'Data points'"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("  y float32 (2,) [2.5, 0.125]"), std::string::npos) << dump;
+  EXPECT_EQ(dump.find("block000002"), std::string::npos) << dump;
+}
+
+}  // namespace
+}  // namespace kz
