@@ -15,6 +15,10 @@
 #include "analysis/quarn_library.h"
 #include "tests/unit/scratch_dir.h"
 
+// HDF5 itself keeps 520 bytes when it fails to create a file on a full device (/dev/full
+// below); the sanitizer build's leak check is told that the loss is HDF5's.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libhdf5_serial.so\n"; }
+
 namespace kz {
 namespace {
 
