@@ -38,12 +38,11 @@ void write_coordination_summary(EchoedRecords& out, const CoordinationTallies& t
     float average = 0.0f;
     for (int k = 0; k <= tallies.largest(t); ++k) {
       const int count = tallies.count(t, k);
-      // A type with no atom in the cell has no origin atom: its average stays 0
-      // instead of 0/0.
-      if (n > 0) {
-        const long long neighbours = static_cast<long long>(k) * count;
-        average += static_cast<float>(neighbours) / static_cast<float>(n);
-      }
+      // k x count as an integer (it may pass 2^31 when every model atom is an origin
+      // atom), then the quotient in single precision. n > 0: the reader stops a file
+      // with a type that has no atom.
+      const long long neighbours = static_cast<long long>(k) * count;
+      average += static_cast<float>(neighbours) / static_cast<float>(n);
       if (count > 0) {
         out.line(" Number and fraction of atoms with " + fmt_i0(k) + " neighbours is " +
                  fmt_i_fit(count, 4) + " and " +

@@ -56,6 +56,12 @@ ZarnRun four_atoms(const std::string& base_name) {
                    {2, {0, 2.5f, 0}, 1, 1, 0.25f}});
 }
 
+// Whether `text` holds `part`; a failure shows both.
+::testing::AssertionResult Holds(const std::string& text, const std::string& part) {
+  if (text.find(part) != std::string::npos) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "missing:\n" << part << "\nin:\n" << text;
+}
+
 struct Result {
   std::string console;
   std::string error;
@@ -303,9 +309,8 @@ TEST(DistancePass, SecondPassEmptyRangeKeepsHalfWidth) {
   EXPECT_EQ(r.error, "");
   // 2.5 lies outside 1.5 to 2.5: atom 4 has no neighbour, so no empty line is due
   // before the second range prompt.
-  EXPECT_NE(dir.read("mol.ana1").find(" Atom      4(type 2)\n Number of neighbours = 0\n"),
-            std::string::npos);
-  EXPECT_NE(r.console.find(std::string(kAnotherPass) + " Give a and b > "), std::string::npos);
+  EXPECT_TRUE(Holds(dir.read("mol.ana1"), " Atom      4(type 2)\n Number of neighbours = 0\n"));
+  EXPECT_TRUE(Holds(r.console, std::string(kAnotherPass) + " Give a and b > "));
   EXPECT_EQ(dir.read("mol.ana2"),
             " SEARCH DISTANCE = -1.000000     TO  0.5000000     .....\n"
             "\n"
@@ -344,20 +349,15 @@ TEST(DistancePass, UniqueOptionCountsMultiplicity) {
   const Result r = run_analysis(run, "1 3\n2\n1\n1\n");
   EXPECT_EQ(r.error, "");
   const std::string file = dir.read("oct.ana1");
-  EXPECT_NE(file.find(" For atom type 1...\n"
+  EXPECT_TRUE(Holds(file, " For atom type 1...\n"
                       " Number and fraction of atoms with 6 neighbours is    4 and 1.000000\n"
-                      " Average coordination number =   6.000000    \n"),
-            std::string::npos)
-      << file;
-  EXPECT_NE(file.find(" For atom type 2...\n"
+                      " Average coordination number =   6.000000    \n"));
+  EXPECT_TRUE(Holds(file, " For atom type 2...\n"
                       " Number and fraction of atoms with 5 neighbours is    6 and 1.000000\n"
-                      " Average coordination number =   5.000000    \n"),
-            std::string::npos)
-      << file;
+                      " Average coordination number =   5.000000    \n"));
   // Only the two unique atoms are origin atoms.
   EXPECT_EQ(file.find(" Atom     2("), std::string::npos);
-  EXPECT_NE(file.find(" Atom     5(type 2) to atom     1(type 1) =  2.000000    \n"),
-            std::string::npos);
+  EXPECT_TRUE(Holds(file, " Atom     5(type 2) to atom     1(type 1) =  2.000000    \n"));
 }
 
 TEST(DistancePass, NoUniqueAtomsNoMenu) {
@@ -372,9 +372,8 @@ TEST(DistancePass, NoUniqueAtomsNoMenu) {
       " No unique atoms found - all possible origin atoms will be considered\n" +
       kValenceQuestion;
   EXPECT_EQ(r.console.find("Unique atom options"), std::string::npos);
-  const std::size_t first = r.console.find(note);
-  ASSERT_NE(first, std::string::npos);
-  EXPECT_NE(r.console.find(note, first + 1), std::string::npos);  // in every pass
+  EXPECT_TRUE(Holds(r.console, kExplanation + note));
+  EXPECT_TRUE(Holds(r.console, kAnotherPass + ("\n" + note)));  // in every pass
   EXPECT_EQ(dir.read("mol.ana2"), kFourAtomRecords);
 }
 
@@ -388,15 +387,11 @@ TEST(DistancePass, ManyNeighbours) {
   const Result r = run_analysis(run, "0.5 3\n1\n1\n1\n");
   EXPECT_EQ(r.error, "");
   const std::string file = dir.read("many.ana1");
-  EXPECT_NE(file.find(" Atom     1(type 1) to atom   121(type 2) =  1.554381    \n"
-                      " Mean distance = "),
-            std::string::npos)
-      << file;
-  EXPECT_NE(file.find(" Number of neighbours = 120\n"), std::string::npos);
-  EXPECT_NE(file.find(" Number and fraction of atoms with 120 neighbours is    1 and 1.000000\n"
-                      " Average coordination number =   120.0000    \n"),
-            std::string::npos)
-      << file;
+  EXPECT_TRUE(Holds(file, " Atom     1(type 1) to atom   121(type 2) =  1.554381    \n"
+                      " Mean distance = "));
+  EXPECT_TRUE(Holds(file, " Number of neighbours = 120\n"));
+  EXPECT_TRUE(Holds(file, " Number and fraction of atoms with 120 neighbours is    1 and 1.000000\n"
+                      " Average coordination number =   120.0000    \n"));
 }
 
 TEST(DistancePass, FileThatCannotBeCreated) {
@@ -404,9 +399,9 @@ TEST(DistancePass, FileThatCannotBeCreated) {
   ZarnRun run = four_atoms(dir.file("no_such_dir/mol"));
   const Result r = run_analysis(run, "1 3\n1\n1\n1\n");
   EXPECT_EQ(r.error, "");
-  EXPECT_NE(r.console.find(" ** Error in open_new_file **\n"), std::string::npos);
-  EXPECT_NE(r.console.find(" Unit number = 30\n"), std::string::npos);
-  EXPECT_NE(r.console.find(std::string(" iout = 1\n") + kFourAtomRecords), std::string::npos);
+  EXPECT_TRUE(Holds(r.console, " ** Error in open_new_file **\n"));
+  EXPECT_TRUE(Holds(r.console, " Unit number = 30\n"));
+  EXPECT_TRUE(Holds(r.console, std::string(" iout = 1\n") + kFourAtomRecords));
 }
 
 TEST(DistancePass, LongFileNameOnItsOwnRecord) {
@@ -414,9 +409,7 @@ TEST(DistancePass, LongFileNameOnItsOwnRecord) {
   const std::string base = dir.file(std::string(40, 'n'));
   ZarnRun run = four_atoms(base);
   const Result r = run_analysis(run, "1 3\n1\n1\n1\n");
-  EXPECT_NE(r.console.find(" Writing distance analysis to file \n " + base + ".ana1\n"),
-            std::string::npos)
-      << r.console;
+  EXPECT_TRUE(Holds(r.console, " Writing distance analysis to file \n " + base + ".ana1\n"));
 }
 
 // A one-atom cubic cell (a = 3) with one layer: 27 model atoms in 27 cells, origin cell 14.
@@ -450,23 +443,19 @@ TEST(DistancePass, AllOriginAtomsWithCellIndex) {
   const std::string file = dir.read("sc.ana1");
   EXPECT_EQ(dir.read("sc.ana2"), file);
   // The last origin atom printed distance lines: an empty line before the next range.
-  EXPECT_NE(r.console.find(std::string(kAnotherPass) + "\n Give a and b > "), std::string::npos);
+  EXPECT_TRUE(Holds(r.console, std::string(kAnotherPass) + "\n Give a and b > "));
   // Atom 1 (cell 1) reaches cells 2, 4 and 10 (shifts C, B, A); model indices are shown.
-  EXPECT_NE(file.find(" SEARCH DISTANCE =  2.900000     TO   3.100000     .....\n\n"
+  EXPECT_TRUE(Holds(file, " SEARCH DISTANCE =  2.900000     TO   3.100000     .....\n\n"
                       " Atom     1(type 1 cell    1) to atom     2(type 1 cell    2) =  3.000000    \n"
                       " Atom     1(type 1 cell    1) to atom     4(type 1 cell    4) =  3.000000    \n"
-                      " Atom     1(type 1 cell    1) to atom    10(type 1 cell   10) =  3.000000    \n"),
-            std::string::npos)
-      << file;
+                      " Atom     1(type 1 cell    1) to atom    10(type 1 cell   10) =  3.000000    \n"));
   // Fractions of n(1) = 1 atom per cell: 8 corners, 12 edges, 6 faces, 1 centre; 12 does
   // not fit F8.6.
-  EXPECT_NE(file.find(" Number and fraction of atoms with 3 neighbours is    8 and 8.000000\n"
+  EXPECT_TRUE(Holds(file, " Number and fraction of atoms with 3 neighbours is    8 and 8.000000\n"
                       " Number and fraction of atoms with 4 neighbours is   12 and ********\n"
                       " Number and fraction of atoms with 5 neighbours is    6 and 6.000000\n"
                       " Number and fraction of atoms with 6 neighbours is    1 and 1.000000\n"
-                      " Average coordination number =   108.0000    \n"),
-            std::string::npos)
-      << file;
+                      " Average coordination number =   108.0000    \n"));
 }
 
 // With the origin-cell option the atom numbers are cell atoms: atom 14 is cell atom 1.
@@ -475,19 +464,14 @@ TEST(DistancePass, OriginCellOnly) {
   ZarnRun run = simple_cubic(dir.file("sc"));
   const Result r = run_analysis(run, "2.9 3.1\n\n\n1\n1\n");
   EXPECT_EQ(r.error, "");
-  EXPECT_NE(r.console.find("Give 2 to consider all possible origin atoms, or\n"
+  EXPECT_TRUE(Holds(r.console, "Give 2 to consider all possible origin atoms, or\n"
                            " 1 to only consider origin atoms in the origin cell (1) > "
                            " 2 to show cell index in output, 1 otherwise (1) > "
-                           " No unique atoms found"),
-            std::string::npos)
-      << r.console;
+                           " No unique atoms found"));
   const std::string file = dir.read("sc.ana1");
-  EXPECT_NE(file.find("\n\n Atom     1(type 1) to atom     1(type 1) =  3.000000    \n"),
-            std::string::npos);
-  EXPECT_NE(file.find(" Number and fraction of atoms with 6 neighbours is    1 and 1.000000\n"
-                      " Average coordination number =   6.000000    \n"),
-            std::string::npos)
-      << file;
+  EXPECT_TRUE(Holds(file, "\n\n Atom     1(type 1) to atom     1(type 1) =  3.000000    \n"));
+  EXPECT_TRUE(Holds(file, " Number and fraction of atoms with 6 neighbours is    1 and 1.000000\n"
+                      " Average coordination number =   6.000000    \n"));
 }
 
 }  // namespace
