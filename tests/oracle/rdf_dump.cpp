@@ -1,0 +1,57 @@
+// Runs the analysis program from its start-up to the end of the distribution-function step
+// on the replies of standard input, then writes the step's results, every single-precision
+// value in hexadecimal, to the file named by its argument (for rdf_oracle.py).
+#include <cstdio>
+#include <iostream>
+
+#include "Model/run_stop.h"
+#include "analysis/cell_summary.h"
+#include "analysis/dialogue.h"
+#include "analysis/model_builder.h"
+#include "analysis/pair_histograms.h"
+#include "analysis/structure_reader.h"
+#include "analysis/zarn.h"
+
+namespace {
+
+// Layout, one record each: "ntypes npoints dr rmin norm_option weighting_mode total_answer";
+// per type "b fraction weighted_fraction norm_factor count weighted_count"; per ordered pair
+// (p outer, q inner) the npoints+1 bins; the npoints+1 bins of the total.
+void dump(const kz::ZarnRun& run, std::FILE* f) {
+  const kz::RdfSettings& s = run.rdf;
+  std::fprintf(f, "%d %d %a %a %d %d %d\n", run.ntypes, s.npoints, s.dr, s.rmin, s.norm_option,
+               run.weighting_mode, s.total_answer);
+  for (const kz::AtomType& t : run.atom_types)
+    std::fprintf(f, "%a %a %a %a %d %a\n", t.b, t.fraction, t.weighted_fraction, t.norm_factor,
+                 t.count, t.weighted_count);
+  for (int p = 1; p <= run.ntypes; ++p)
+    for (int q = 1; q <= run.ntypes; ++q) {
+      for (int m = 0; m <= s.npoints; ++m) std::fprintf(f, " %a", run.histograms.at(p, q, m));
+      std::fprintf(f, "\n");
+    }
+  for (float v : run.total_rdf) std::fprintf(f, " %a", v);
+  std::fprintf(f, "\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: rdf_dump OUTPUT < replies\n");
+    return 64;
+  }
+  return kz::run_program([&] {
+    kz::Console con{std::cin, std::cout};
+    kz::ZarnRun run;
+    kz::start_up(con, run);
+    kz::read_structure_file(con, run);
+    kz::cell_summary(con, run);
+    kz::build_model(con, run);
+    if (kz::ask_yes_no(con, " Give 2 to skip RDF calculations or 1 otherwise (1) > ") != 1) return;
+    kz::pair_histograms(con, run);
+    std::FILE* f = std::fopen(argv[1], "w");
+    if (!f) throw kz::RunTimeError("cannot create the dump file");
+    dump(run, f);
+    std::fclose(f);
+  });
+}
