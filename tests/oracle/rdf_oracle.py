@@ -219,7 +219,7 @@ def check_case(case, kadro, dump_tool, source, work):
 
 
 def main():
-    kadro, dump_tool, source = sys.argv[1:4]
+    kadro, dump_tool, source = (os.path.abspath(a) for a in sys.argv[1:4])
     errors = []
     for case in CASES:
         with tempfile.TemporaryDirectory() as work:
