@@ -9,6 +9,7 @@
 #include "Model/labelled_print.h"
 #include "Model/run_stop.h"
 #include "converter/general_positions.h"
+#include "converter/position_decimals.h"
 
 namespace kz {
 
@@ -179,6 +180,7 @@ int do_atom(std::ostream& out, ConverterRun& run, float& x, float& y, float& z,
     reg(px, py, pz);
     addit(list, first, px, py, pz, run.dup_tolerance, symbol, occupancy);
   }
+  raise_nd_for_positions(list, first, run.nd);
   run.first_atom_done = 1;
   return static_cast<int>(list.size() - first);
 }

@@ -45,7 +45,9 @@ std::string site_label(const std::string& element, int serial, const std::string
 // Expands one atom of the asymmetric unit by the general positions of run.sg_number and
 // run.setting, appending the positions kept to run.atom_list; x, y, z are moved to the
 // standard setting when the setting has an axis code (and the cell edges permuted on
-// the first atom). Returns npos. Stops the run (status 1) when the atom list is full.
+// the first atom). Raises run.nd when a kept position needs more decimals
+// (raise_nd_for_positions). Returns npos. Stops the run (status 1) when the atom list is
+// full.
 int do_atom(std::ostream& out, ConverterRun& run, float& x, float& y, float& z,
             const std::string& site, const std::string& element, float occupancy, int serial);
 
