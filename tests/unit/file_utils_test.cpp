@@ -144,56 +144,49 @@ TEST(CheckFile, EndOfInputWhileAskingIsARunTimeError) {
   EXPECT_THROW(check_file(con, name, full, 1, 1), RunTimeError);
 }
 
-TEST(OpenNewFile, MissingDirectoryGivesTheNineLineReport) {
-  ScratchDir dir;
-  const string name = dir.file("nodir/out.zarn");
-  std::istringstream in;
-  std::ostringstream out;
-  Console con{in, out};
-  std::ofstream file;
-  EXPECT_EQ(open_new_file(con, name, file, kUnitStructure, 300, 1, 7, 0), 1);
-  EXPECT_EQ(out.str(),
-            " ** Error in open_new_file **\n"
-            " I/O status (errno value, see errno(3)) = 2\n"
-            " File = " + name + "\n"
-            " Unit number = 20\n"
-            " Record length = 300\n"
-            " Error number = 1\n"
-            " il = 1\n"
-            " ia = 7\n"
-            " iout = 0\n");
-  // The caller's writes go nowhere.
-  EXPECT_FALSE(file.is_open());
-  file << "lost\n";
-  EXPECT_FALSE(dir.exists("nodir"));
-}
-
-// A name holding a NUL byte is refused with the report; the file that the part before
-// the NUL names is neither truncated nor created.
-TEST(OpenNewFile, NameWithANulByteIsRefused) {
+// A file that cannot be opened gives the nine-line report and error flag 1, and the
+// caller's writes go nowhere. A name holding a NUL byte is refused so: the file that the
+// part before the NUL names is neither truncated nor created.
+TEST(OpenNewFile, RefusalsGiveTheNineLineReport) {
+  struct Row {
+    const char* what;
+    string name;  // '@' stands for the scratch directory
+    int record_length, il, ia, iout;
+    string console;  // up to the report
+    int iostat;
+  };
+  const Row rows[] = {
+      {"missing directory", "@/nodir/out.zarn", 300, 1, 7, 0, "", 2},
+      {"NUL byte after an existing file's name", "@/data\0x.zarn"s, 0, 0, 0, 1,
+       " No pre-existing version of file exists\n", 22},
+      {"NUL byte after a new name", "@/new\0x.zarn"s, 0, 0, 0, 1,
+       " No pre-existing version of file exists\n", 22},
+  };
   ScratchDir dir;
   dir.write("data", "the input\n");
-  for (const string& stem : {"data"s, "new"s}) {
-    SCOPED_TRACE(stem);
-    const string name = dir.file(stem) + "\0x.zarn"s;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const string name = at_dir(row.name, dir);
     std::istringstream in;
     std::ostringstream out;
     Console con{in, out};
     std::ofstream file;
-    EXPECT_EQ(open_new_file(con, name, file, kUnitStructure, 0, 0, 0, 1), 1);
-    EXPECT_EQ(out.str(),
-              " No pre-existing version of file exists\n"
-              " ** Error in open_new_file **\n"
-              " I/O status (errno value, see errno(3)) = 22\n"
-              " File = " + name + "\n"
-              " Unit number = 20\n"
-              " Record length = 0\n"
-              " Error number = 1\n"
-              " il = 0\n"
-              " ia = 0\n"
-              " iout = 1\n");
+    EXPECT_EQ(open_new_file(con, name, file, kUnitStructure, row.record_length, row.il, row.ia,
+                            row.iout),
+              1);
+    EXPECT_EQ(out.str(), row.console +
+                             " ** Error in open_new_file **\n"
+                             " I/O status (errno value, see errno(3)) = " +
+                             std::to_string(row.iostat) + "\n File = " + name +
+                             "\n Unit number = 20\n Record length = " +
+                             std::to_string(row.record_length) +
+                             "\n Error number = 1\n il = " + std::to_string(row.il) +
+                             "\n ia = " + std::to_string(row.ia) +
+                             "\n iout = " + std::to_string(row.iout) + "\n");
     EXPECT_FALSE(file.is_open());
+    file << "lost\n";
   }
+  EXPECT_FALSE(dir.exists("nodir"));
   EXPECT_EQ(dir.read("data"), "the input\n");
   EXPECT_FALSE(dir.exists("new"));
 }
