@@ -9,11 +9,13 @@
 #include "analysis/distance_analysis.h"
 #include "analysis/distance_dialogue.h"
 #include "tests/unit/scratch_dir.h"
+#include "tests/unit/zarn/hand_runs.h"
 
 namespace kz {
 namespace {
 
-// A molecule (the model is its single cell) of atoms given by type and position.
+// A molecule (the model is its single cell) of atoms given by type, position, unique
+// flag, multiplicity and weight.
 struct FixtureAtom {
   int type;
   Vec3 pos;
@@ -23,27 +25,15 @@ struct FixtureAtom {
 };
 
 ZarnRun molecule(const std::string& base_name, int ntypes, const std::vector<FixtureAtom>& atoms) {
-  ZarnRun run;
+  std::vector<HandAtom> hand;
+  for (const FixtureAtom& a : atoms) hand.push_back({a.type, a.pos, a.weight});
+  ZarnRun run = hand_run(ntypes, hand);
   run.base_name = base_name;
-  run.cell_mode = 0;
-  run.natoms = static_cast<int>(atoms.size());
-  run.ntypes = ntypes;
-  run.atom_types.resize(static_cast<std::size_t>(ntypes));
-  for (const FixtureAtom& a : atoms) {
-    CellAtom c;
-    c.type = a.type;
-    c.cart = a.pos;
-    c.unique = a.unique;
-    c.multiplicity = a.multiplicity;
-    c.weight = a.weight;
-    run.cell_atoms.push_back(c);
-    run.type(a.type).count += 1;
-    run.unique_count += a.unique;
-    run.model.pos.push_back(a.pos);
-    run.model.type.push_back(a.type);
+  for (std::size_t k = 0; k < atoms.size(); ++k) {
+    run.cell_atoms[k].unique = atoms[k].unique;
+    run.cell_atoms[k].multiplicity = atoms[k].multiplicity;
+    run.unique_count += atoms[k].unique;
   }
-  run.model.count = run.natoms;
-  run.model.origin_cell = 1;
   return run;
 }
 
@@ -414,20 +404,9 @@ TEST(DistancePass, LongFileNameOnItsOwnRecord) {
 
 // A one-atom cubic cell (a = 3) with one layer: 27 model atoms in 27 cells, origin cell 14.
 ZarnRun simple_cubic(const std::string& base_name) {
-  ZarnRun run = molecule(base_name, 1, {{1, {0, 0, 0}, 0, 1, 1.0f}});
-  run.cell_mode = 2;
-  run.model.pos.clear();
-  run.model.type.clear();
-  for (int t = 0; t < 3; ++t)
-    for (int u = 0; u < 3; ++u)
-      for (int v = 0; v < 3; ++v) {
-        run.model.pos.push_back({3.0f * t, 3.0f * u, 3.0f * v});
-        run.model.type.push_back(1);
-      }
-  run.model.layers = 1;
-  run.model.f = 3;
-  run.model.count = 27;
-  run.model.origin_cell = 14;
+  ZarnRun run = hand_run(1, {{1, {0, 0, 0}}}, 3.0f, 1);
+  run.base_name = base_name;
+  run.cell_atoms[0].unique = 0;
   return run;
 }
 
