@@ -24,8 +24,8 @@ struct CifReadResult {
 };
 
 // Reads the CIF file `file_name` into run.cell, run.sg_number, run.sg_symbol,
-// run.unique_atoms, run.isofound and run.anisofound, rewriting it first when its records
-// hold line feeds. Cell values, the group number and the symbol that the file does not
+// run.unique_atoms, run.isofound and run.anisofound, after the line-feed fix-up (which,
+// with records ending at line feeds, leaves the file as it is). Cell values, the group number and the symbol that the file does not
 // give keep the caller's values. More atom-site rows than `capacity` stop the run.
 CifReadResult readcif(Console& con, const std::string& file_name, int print_level,
                       ConverterRun& run, int capacity = kMaxUnique);
