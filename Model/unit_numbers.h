@@ -12,6 +12,8 @@ enum UnitNumber : int {
   kUnitAtoms = 21,         // the .atm file for ATOMS
   kUnitUrms = 22,          // the .urms displacement file
   kUnitAnalysis = 30,      // the numbered .ana distance-analysis file
+  kUnitBondAngles = 31,    // the numbered .ban bond-angle file
+  kUnitPolyhedra = 32,     // the numbered .PAN polyhedral-distortion file
 };
 
 }  // namespace kz

@@ -8,13 +8,14 @@
 #include "Model/file_utils.h"
 #include "Model/fortran_format.h"
 #include "Model/free_format.h"
+#include "Model/unit_numbers.h"
 #include "analysis/bond_geometry.h"
+#include "analysis/echoed_records.h"
 #include "analysis/neighbour_lists.h"
 
 namespace kz {
 namespace {
 
-constexpr int kUnitBondAngles = 31;      // connection number shown in open_new_file's report
 constexpr int kAngleNumberColumns = 10;  // atom numbers and blanks before "="
 
 // "a-b-c", each number in its own width.
@@ -22,23 +23,16 @@ std::string atom_numbers(int a, int b, int c) {
   return fmt_i0(a) + "-" + fmt_i0(b) + "-" + fmt_i0(c);
 }
 
-// One record: first in the file, then on the console.
-void both(std::ofstream& file, Console& con, const std::string& line) {
-  file << line << '\n';
-  con.out << line << '\n';
-}
-
 // The angle lines of one central atom b (model index), its mean and standard deviation
 // when it has three or more neighbours.
-void write_block(std::ofstream& file, Console& con, const ZarnRun& run, int b, int nb) {
+void write_block(EchoedRecords& out, const ZarnRun& run, int b, int nb) {
   const NeighbourLists& lists = run.neighbours;
   const int c = lists.count(b);
   const auto& pos = run.model.pos;
   const auto cell_number = [&](int k) { return (k - 1) % run.natoms + 1; };
   const auto type_of = [&](int k) { return run.model.type[static_cast<std::size_t>(k - 1)]; };
 
-  both(file, con,
-       " Atom " + fmt_i0(nb) + " (type " + fmt_i0(type_of(b)) + ") has " + fmt_i0(c) +
+  out.line(" Atom " + fmt_i0(nb) + " (type " + fmt_i0(type_of(b)) + ") has " + fmt_i0(c) +
            " neighbours with bond angles as follows:");
   std::vector<float> angles;
   float sum = 0.0f;
@@ -50,8 +44,7 @@ void write_block(std::ofstream& file, Console& con, const ZarnRun& run, int b, i
       if (!bond_cosine(pos[static_cast<std::size_t>(b - 1)], pos[static_cast<std::size_t>(a - 1)],
                        pos[static_cast<std::size_t>(cc - 1)], cosine)) {
         // A neighbour on the central atom (a minimum of 0 with split sites): 0/0.
-        both(file, con,
-             " Bond angle " + atom_numbers(cell_number(a), nb, cell_number(cc)) +
+        out.line(" Bond angle " + atom_numbers(cell_number(a), nb, cell_number(cc)) +
                  " left out: a neighbour lies on the central atom");
         continue;
       }
@@ -59,8 +52,7 @@ void write_block(std::ofstream& file, Console& con, const ZarnRun& run, int b, i
       const float angle = arc_cos_degrees(cosine);
       angles.push_back(angle);
       sum = sum + angle;
-      both(file, con,
-           bond_angle_label(cell_number(a), nb, cell_number(cc)) + fmt_g(angle, 14, 7) +
+      out.line(bond_angle_label(cell_number(a), nb, cell_number(cc)) + fmt_g(angle, 14, 7) +
                " degrees  (atom types: " + fmt_i0(type_of(a)) + "-" + fmt_i0(type_of(b)) + "-" +
                fmt_i0(type_of(cc)) + ")");
     }
@@ -72,11 +64,10 @@ void write_block(std::ofstream& file, Console& con, const ZarnRun& run, int b, i
     float squares = 0.0f;
     for (float angle : angles) squares = squares + (angle - mean) * (angle - mean);
     const float deviation = std::sqrt(squares / (n - 1.0f));
-    both(file, con,
-         " Mean bond angle =" + fmt_g(mean, 14, 7) +
+    out.line(" Mean bond angle =" + fmt_g(mean, 14, 7) +
              " standard deviation =" + fmt_g(deviation, 14, 7));
   }
-  both(file, con, "");
+  out.empty();
 }
 
 }  // namespace
@@ -111,23 +102,23 @@ void bond_angle_analysis(Console& con, ZarnRun& run) {
   open_new_file(con, name, file, kUnitBondAngles, 0, static_cast<int>(run.base_name.size()), 0, 1);
 
   const NeighbourLists& lists = run.neighbours;
-  write_free(file, "Specified range of distances for bonding is");
-  write_free(con.out, "Specified range of distances for bonding is");
-  both(file, con, " from" + fmt_g(lists.rmin, 14, 7) + " to" + fmt_g(lists.rmax, 14, 7));
+  EchoedRecords out(con.out, file);
+  out.free("Specified range of distances for bonding is");
+  out.line(" from" + fmt_g(lists.rmin, 14, 7) + " to" + fmt_g(lists.rmax, 14, 7));
 
   bool gap_due = true;
   for (int b = first; b <= last; ++b) {
     const int nb = b - first + 1;
     const int c = lists.count(b);
     if (c == 0) {
-      both(file, con, " Atom " + fmt_i0(nb) + " has no neighbours in the specified range.");
+      out.line(" Atom " + fmt_i0(nb) + " has no neighbours in the specified range.");
       gap_due = true;
     } else if (c == 1) {
-      both(file, con, " Atom " + fmt_i0(nb) + " only one neighbour in the specified range.");
+      out.line(" Atom " + fmt_i0(nb) + " only one neighbour in the specified range.");
       gap_due = true;
     } else {
-      if (gap_due) both(file, con, "");
-      write_block(file, con, run, b, nb);
+      if (gap_due) out.empty();
+      write_block(out, run, b, nb);
       gap_due = false;
     }
   }

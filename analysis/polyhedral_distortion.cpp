@@ -12,6 +12,7 @@
 #include "Model/free_format.h"
 #include "Model/labelled_print.h"
 #include "Model/prompts.h"
+#include "Model/unit_numbers.h"
 #include "analysis/bond_angles.h"
 #include "analysis/bond_geometry.h"
 #include "analysis/linear_algebra.h"
@@ -21,7 +22,6 @@
 namespace kz {
 namespace {
 
-constexpr int kUnitPolyhedra = 32;             // connection number shown in open_new_file's report
 constexpr float kOctahedronMaxAngle = 135.0f;  // wider pairs of an octahedron are trans pairs
 constexpr float kVolumeAgreement = 1.0E-4f;    // relative difference of the two octahedron volumes
 // sqrt(8/3): the ratio of the edge to the centre-corner distance of a regular tetrahedron.
