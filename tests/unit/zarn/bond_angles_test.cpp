@@ -1,14 +1,16 @@
 // Tests of the bond-angle analysis: the whole report of a small molecule (console and
 // .ban file), the number field, the 180-degree clamp and neighbours on the central atom.
+#include "analysis/bond_angles.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "analysis/bond_angles.h"
 #include "analysis/bond_geometry.h"
 #include "tests/unit/scratch_dir.h"
-#include "tests/unit/zarn/hand_run.h"
+#include "tests/unit/zarn/console_run.h"
+#include "tests/unit/zarn/hand_runs.h"
 
 namespace kz {
 namespace {
@@ -24,19 +26,19 @@ TEST(BondAngles, WholeReportOfAMolecule) {
   // Atom 1 alone; atom 2 with three neighbours (90, 180 and 90 degrees) whose neighbours
   // each have one; atoms 6, 7, 9, 8 the corners of a unit square.
   ScratchDir dir;
-  ZarnRun run = molecule_run({{2, {10, 10, 10}},
-                              {1, {0, 0, 0}},
-                              {2, {1, 0, 0}},
-                              {3, {0, 1, 0}},
-                              {2, {-1, 0, 0}},
-                              {1, {5, 0, 0}},
-                              {1, {6, 0, 0}},
-                              {2, {5, 1, 0}},
-                              {3, {6, 1, 0}}},
-                             dir.file("mol"));
+  ZarnRun run = hand_run(3, {{2, {10, 10, 10}},
+                             {1, {0, 0, 0}},
+                             {2, {1, 0, 0}},
+                             {3, {0, 1, 0}},
+                             {2, {-1, 0, 0}},
+                             {1, {5, 0, 0}},
+                             {1, {6, 0, 0}},
+                             {2, {5, 1, 0}},
+                             {3, {6, 1, 0}}});
+  run.base_name = dir.file("mol");
   dir.write("mol.ban1", "taken");
-  TestConsole t("0.9\n1.1\n");
-  bond_angle_analysis(t.con, run);
+  const ConsoleRun r =
+      run_on_replies("0.9\n1.1\n", [&](Console& con) { bond_angle_analysis(con, run); });
   EXPECT_TRUE(run.neighbours.from_bond_angles);
 
   const std::string report =
@@ -67,7 +69,7 @@ TEST(BondAngles, WholeReportOfAMolecule) {
       " Bond angle 7-9-8       =  90.00000     degrees  (atom types: 1-3-2)\n"
       "\n";
   EXPECT_EQ(dir.read("mol.ban2"), report);
-  EXPECT_EQ(replace_all(t.out.str(), dir.path(), "@"),
+  EXPECT_EQ(replace_all(r.out, dir.path(), "@"),
             " Bond angle A-B-C analysis will be restricted to\n"
             " atoms B which are in the origin cell.\n"
             " **WARNING**\n"
@@ -93,10 +95,10 @@ TEST(BondAngles, NumberFieldBeforeTheEqualsSign) {
     const char* want;
   };
   const Case cases[] = {
-      {5, 12, 3, " Bond angle 5-12-3      ="},          // 4 columns of digits, 6 blanks
+      {5, 12, 3, " Bond angle 5-12-3      ="},  // 4 columns of digits, 6 blanks
       {3, 2, 4, " Bond angle 3-2-4       ="},
-      {123, 456, 789, " Bond angle 123-456-789 ="},      // 9 columns, 1 blank
-      {1234, 567, 890, " Bond angle 1234-567-890 ="},    // 10 columns: one blank
+      {123, 456, 789, " Bond angle 123-456-789 ="},    // 9 columns, 1 blank
+      {1234, 567, 890, " Bond angle 1234-567-890 ="},  // 10 columns: one blank
       {188999, 189000, 3, " Bond angle 188999-189000-3 ="},
   };
   for (const Case& c : cases) EXPECT_EQ(bond_angle_label(c.a, c.b, c.c), c.want) << c.want;
@@ -109,9 +111,9 @@ TEST(BondAngles, StraightAngleClampedTo180) {
   ASSERT_TRUE(bond_cosine(b, a, c, cosine));
   ASSERT_LT(cosine, -1.0f);
   ScratchDir dir;
-  ZarnRun run = molecule_run({{1, b}, {2, a}, {2, c}}, dir.file("line"));
-  TestConsole t("1.0\n4.0\n");
-  bond_angle_analysis(t.con, run);
+  ZarnRun run = hand_run(2, {{1, b}, {2, a}, {2, c}});
+  run.base_name = dir.file("line");
+  run_on_replies("1.0\n4.0\n", [&](Console& con) { bond_angle_analysis(con, run); });
   EXPECT_NE(dir.read("line.ban1").find(" Bond angle 2-1-3       =  180.0000     degrees"),
             std::string::npos)
       << dir.read("line.ban1");
@@ -120,10 +122,10 @@ TEST(BondAngles, StraightAngleClampedTo180) {
 TEST(BondAngles, NeighbourOnTheCentralAtomIsLeftOut) {
   // Atoms 1 and 2 share a site (split site, minimum 0).
   ScratchDir dir;
-  ZarnRun run = molecule_run({{1, {0, 0, 0}}, {2, {0, 0, 0}}, {3, {1, 0, 0}}, {3, {0, 1, 0}}},
-                             dir.file("split"));
-  TestConsole t("0\n1.5\n");
-  bond_angle_analysis(t.con, run);
+  ZarnRun run = hand_run(3, {{1, {0, 0, 0}}, {2, {0, 0, 0}}, {3, {1, 0, 0}}, {3, {0, 1, 0}}});
+  run.base_name = dir.file("split");
+  const ConsoleRun r =
+      run_on_replies("0\n1.5\n", [&](Console& con) { bond_angle_analysis(con, run); });
   const std::string ban = dir.read("split.ban1");
   EXPECT_EQ(ban.substr(0, ban.find(" Atom 2 ")),
             " Specified range of distances for bonding is\n"
@@ -141,7 +143,7 @@ TEST(BondAngles, NeighbourOnTheCentralAtomIsLeftOut) {
                      " Mean bond angle =  30.00000     standard deviation =  25.98076    \n"),
             std::string::npos)
       << ban;
-  for (const std::string& text : {ban, t.out.str()}) {
+  for (const std::string& text : {ban, r.out}) {
     EXPECT_EQ(text.find("NaN"), std::string::npos);
     EXPECT_EQ(text.find("nan"), std::string::npos);
   }

@@ -1,13 +1,15 @@
 // Tests of the neighbour lists: the range with both ends, index order, the options, and
 // the capacity of 15 neighbours tested where the lists are filled.
+#include "analysis/neighbour_lists.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "Model/run_stop.h"
-#include "analysis/neighbour_lists.h"
-#include "tests/unit/zarn/hand_run.h"
+#include "tests/unit/zarn/console_run.h"
+#include "tests/unit/zarn/hand_runs.h"
 
 namespace kz {
 namespace {
@@ -23,8 +25,9 @@ std::vector<int> list_of(const ZarnRun& run, int k) {
 }
 
 // Atom 1 at the origin; the others at exact distances 1, 2, 2.5 and 0 (a split site).
-std::vector<HandAtom> line_of_atoms() {
-  return {{1, {0, 0, 0}}, {2, {1, 0, 0}}, {2, {0, 2, 0}}, {2, {0, 0, 2.5f}}, {2, {0, 0, 0}}};
+ZarnRun line_of_atoms() {
+  return hand_run(
+      2, {{1, {0, 0, 0}}, {2, {1, 0, 0}}, {2, {0, 2, 0}}, {2, {0, 0, 2.5f}}, {2, {0, 0, 0}}});
 }
 
 TEST(NeighbourLists, RangeBothEndsIncludedSelfNeverItsOwnNeighbour) {
@@ -39,43 +42,33 @@ TEST(NeighbourLists, RangeBothEndsIncludedSelfNeverItsOwnNeighbour) {
       {"a minimum above the maximum finds nothing", "2.0\n1.0\n", {}},
   };
   for (const Case& c : cases) {
-    ZarnRun run = molecule_run(line_of_atoms(), "unused");
+    ZarnRun run = line_of_atoms();
     run.neighbours.counts.assign(5, 7);  // lists outside first..last stay as they were
     run.neighbours.table.assign(5, {});
-    TestConsole t(c.replies);
-    neighbour_lists(t.con, run, 1, 1, 2);
+    const ConsoleRun r =
+        run_on_replies(c.replies, [&](Console& con) { neighbour_lists(con, run, 1, 1, 2); });
     EXPECT_EQ(list_of(run, 1), c.want) << c.what;
     EXPECT_EQ(run.neighbours.count(2), 7) << c.what;
-    EXPECT_EQ(t.out.str(), kMin + kMax + kCalc) << c.what;
+    EXPECT_EQ(r.out, kMin + kMax + kCalc) << c.what;
   }
 }
 
 TEST(NeighbourLists, Options) {
-  ZarnRun run = molecule_run(line_of_atoms(), "unused");
-  {
-    TestConsole t("2.0\n");
-    run.neighbours.rmin = 5.0f;
-    neighbour_lists(t.con, run, 1, 1, 1);
-    EXPECT_EQ(run.neighbours.rmin, 0.0f);
-    EXPECT_EQ(list_of(run, 1), (std::vector<int>{2, 3, 5}));
-    EXPECT_EQ(t.out.str(), kMax + kCalc);
-  }
-  {
-    TestConsole t("");
-    neighbour_lists(t.con, run, 1, 1, 3);  // the range stays 0..2
-    EXPECT_EQ(list_of(run, 1), (std::vector<int>{2, 3, 5}));
-    EXPECT_EQ(t.out.str(), " This option not yet programmed\n" + kCalc);
-  }
+  ZarnRun run = line_of_atoms();
+  run.neighbours.rmin = 5.0f;
+  ConsoleRun r = run_on_replies("2.0\n", [&](Console& con) { neighbour_lists(con, run, 1, 1, 1); });
+  EXPECT_EQ(run.neighbours.rmin, 0.0f);
+  EXPECT_EQ(list_of(run, 1), (std::vector<int>{2, 3, 5}));
+  EXPECT_EQ(r.out, kMax + kCalc);
+
+  r = run_on_replies("", [&](Console& con) { neighbour_lists(con, run, 1, 1, 3); });
+  EXPECT_EQ(list_of(run, 1), (std::vector<int>{2, 3, 5}));  // the range stays 0..2
+  EXPECT_EQ(r.out, " This option not yet programmed\n" + kCalc);
+
   for (int option : {0, 4, -2}) {
-    TestConsole t("");
-    int status = -1;
-    try {
-      neighbour_lists(t.con, run, 1, 1, option);
-    } catch (const ProgramStop& stop) {
-      status = stop.status;
-    }
-    EXPECT_EQ(status, kExitError) << option;
-    EXPECT_EQ(t.out.str(), " illegal option\n") << option;
+    r = run_on_replies("", [&](Console& con) { neighbour_lists(con, run, 1, 1, option); });
+    EXPECT_EQ(r.stop, kExitError) << option;
+    EXPECT_EQ(r.out, " illegal option\n") << option;
   }
 }
 
@@ -83,16 +76,16 @@ TEST(NeighbourLists, MoreThanFifteenNeighboursAsksForASmallerRange) {
   // Atom 1 at the origin, atoms 2..17 at x = 1..16 along one axis.
   std::vector<HandAtom> atoms{{1, {0, 0, 0}}};
   for (int k = 1; k <= 16; ++k) atoms.push_back({2, {static_cast<float>(k), 0, 0}});
-  ZarnRun run = molecule_run(atoms, "unused");
-  TestConsole t("0\n16\n0.5\n14\n");
-  neighbour_lists(t.con, run, 1, 2, 2);
-  EXPECT_EQ(t.out.str(), kMin + kMax + kCalc +
-                             " Atom 1 has 16 neighbours: at most 15 are allowed, give a smaller"
-                             " range\n" +
-                             kMin + kMax + kCalc);
+  ZarnRun run = hand_run(2, atoms);
+  const ConsoleRun r =
+      run_on_replies("0\n16\n0.5\n14\n", [&](Console& con) { neighbour_lists(con, run, 1, 2, 2); });
+  EXPECT_EQ(r.out, kMin + kMax + kCalc +
+                       " Atom 1 has 16 neighbours: at most 15 are allowed, give a smaller range\n" +
+                       kMin + kMax + kCalc);
   EXPECT_EQ(run.neighbours.rmax, 14.0f);
   EXPECT_EQ(list_of(run, 1), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
-  EXPECT_EQ(list_of(run, 2), (std::vector<int>{1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
+  EXPECT_EQ(list_of(run, 2),
+            (std::vector<int>{1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
 }
 
 }  // namespace

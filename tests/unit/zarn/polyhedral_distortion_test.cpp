@@ -1,6 +1,8 @@
 // Tests of the polyhedral distortion analysis: the report of a regular tetrahedron,
 // regular polyhedra against their known measures, the octahedron's kept angles and
 // volumes, paging and numbered files, and degenerate polyhedra without NaN or infinity.
+#include "analysis/polyhedral_distortion.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,10 +14,10 @@
 
 #include "analysis/bond_geometry.h"
 #include "analysis/neighbour_lists.h"
-#include "analysis/polyhedral_distortion.h"
 #include "analysis/polyhedron_volume.h"
 #include "tests/unit/scratch_dir.h"
-#include "tests/unit/zarn/hand_run.h"
+#include "tests/unit/zarn/console_run.h"
+#include "tests/unit/zarn/hand_runs.h"
 
 namespace kz {
 namespace {
@@ -26,10 +28,20 @@ std::string replace_all(std::string s, const std::string& from, const std::strin
   return s;
 }
 
-int count_of(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
+// Appends a central atom of type 1 at `centre` and its corners (type 2) at centre +
+// offset, in the order given.
+void add_polyhedron(std::vector<HandAtom>& atoms, const Vec3& centre,
+                    const std::vector<Vec3>& offsets) {
+  atoms.push_back({1, centre});
+  for (const Vec3& o : offsets)
+    atoms.push_back({2, Vec3{centre[0] + o[0], centre[1] + o[1], centre[2] + o[2]}});
+}
+
+// A molecule of the atoms whose output files are named after dir/p.
+ZarnRun polyhedra_run(const std::vector<HandAtom>& atoms, const ScratchDir& dir) {
+  ZarnRun run = hand_run(2, atoms);
+  run.base_name = dir.file("p");
+  return run;
 }
 
 // The ten items of the last record of a .PAN file.
@@ -60,11 +72,12 @@ struct OneAtom {
 };
 OneAtom analyse_first_atom(const std::vector<HandAtom>& atoms, const std::string& range, int n) {
   ScratchDir dir;
-  ZarnRun run = molecule_run(atoms, dir.file("p"));
-  TestConsole t(range + std::to_string(n) + "\nx\n");
-  neighbour_lists(t.con, run, 1, 1, 2);
-  distort_poly(t.con, run, 1, 1);
-  return {t.out.str(), dir.read("p.PAN1")};
+  ZarnRun run = polyhedra_run(atoms, dir);
+  const ConsoleRun r = run_on_replies(range + std::to_string(n) + "\nx\n", [&](Console& con) {
+    neighbour_lists(con, run, 1, 1, 2);
+    distort_poly(con, run, 1, 1);
+  });
+  return {r.out, dir.read("p.PAN1")};
 }
 
 const std::vector<Vec3> kTetrahedron{{1, 1, 1}, {1, -1, -1}, {-1, 1, -1}, {-1, -1, 1}};
@@ -73,10 +86,10 @@ TEST(PolyhedralDistortion, RegularTetrahedronReport) {
   ScratchDir dir;
   std::vector<HandAtom> atoms;
   add_polyhedron(atoms, {0, 0, 0}, kTetrahedron);
-  ZarnRun run = molecule_run(atoms, dir.file("p"));
-  TestConsole t("1\n2\n4\n\n\n1\n");
-  polyhedral_analysis(t.con, run);
-  EXPECT_EQ(replace_all(t.out.str(), dir.path(), "@"),
+  ZarnRun run = polyhedra_run(atoms, dir);
+  const ConsoleRun r =
+      run_on_replies("1\n2\n4\n\n\n1\n", [&](Console& con) { polyhedral_analysis(con, run); });
+  EXPECT_EQ(replace_all(r.out, dir.path(), "@"),
             " Analysis will be restricted to origin atoms in the origin cell\n"
             " **WARNING**\n"
             " You must have at least one layer to obtain all bond angles\n"
@@ -202,7 +215,8 @@ TEST(PolyhedralDistortion, RegularPolyhedraMeasures) {
   // The pyramid over the triangle, apex at the central atom in its plane, has no volume.
   std::vector<HandAtom> atoms;
   add_polyhedron(atoms, {0, 0, 0}, {{1, 0, 0}, {-0.5f, h, 0}, {-0.5f, -h, 0}});
-  EXPECT_NE(analyse_first_atom(atoms, "0.5\n1.5\n", 3).console.find(" Volume of pyramid =   0.000000    \n"),
+  EXPECT_NE(analyse_first_atom(atoms, "0.5\n1.5\n", 3)
+                .console.find(" Volume of pyramid =   0.000000    \n"),
             std::string::npos);
 }
 
@@ -227,7 +241,7 @@ TEST(PolyhedralDistortion, OctahedronAnglesAbove135Dropped) {
     const std::size_t start = console.find("Bond angles are ...\n") + 20;
     const std::string angles =
         console.substr(start, console.find("\n\n Mean bond angle") + 1 - start);
-    EXPECT_EQ(count_of(angles, "\n"), c.kept) << c.angle << angles;
+    EXPECT_EQ(occurrences(angles, "\n"), c.kept) << c.angle << angles;
   }
 }
 
@@ -288,19 +302,21 @@ TEST(PolyhedralDistortion, PagingAndNumberedFiles) {
   ScratchDir dir;
   std::vector<HandAtom> atoms;
   add_polyhedron(atoms, {0, 0, 0}, kTetrahedron);
-  add_polyhedron(atoms, {10, 0, 0},
-                 {{0, 0, 1.7f}, {0, 0, -1.7f}, {1.7f, 0, 0}, {-0.85f, 1.47f, 0}, {-0.85f, -1.47f, 0}});
+  add_polyhedron(
+      atoms, {10, 0, 0},
+      {{0, 0, 1.7f}, {0, 0, -1.7f}, {1.7f, 0, 0}, {-0.85f, 1.47f, 0}, {-0.85f, -1.47f, 0}});
   add_polyhedron(atoms, {0, 10, 0}, kTetrahedron);
-  ZarnRun run = molecule_run(atoms, dir.file("p"));
+  ZarnRun run = polyhedra_run(atoms, dir);
   // The first call ends its pauses with "x"; the second pauses again, twice per atom.
-  TestConsole t("1\n2\n4\nx\n2\n1.5\n1.8\n\n\n\n\n\n1\n");
-  polyhedral_analysis(t.con, run);
-  const std::string console = t.out.str();
+  const std::string console =
+      run_on_replies("1\n2\n4\nx\n2\n1.5\n1.8\n\n\n\n\n\n1\n", [&](Console& con) {
+        polyhedral_analysis(con, run);
+      }).out;
   const std::string second = console.substr(console.find("p.PAN2"));
-  EXPECT_EQ(count_of(console, "Press CR") - count_of(second, "Press CR"), 1);
-  EXPECT_EQ(count_of(second, "Press CR"), 4);
-  EXPECT_EQ(count_of(console, " Number of atoms with this coordination number = 2\n"), 2);
-  EXPECT_EQ(count_of(console, "Give coordination number"), 2);  // the empty reply keeps 4
+  EXPECT_EQ(occurrences(console, "Press CR") - occurrences(second, "Press CR"), 1);
+  EXPECT_EQ(occurrences(second, "Press CR"), 4);
+  EXPECT_EQ(occurrences(console, " Number of atoms with this coordination number = 2\n"), 2);
+  EXPECT_EQ(occurrences(console, "Give coordination number"), 2);  // the empty reply keeps 4
 
   const std::string pan1 = dir.read("p.PAN1");
   const std::string pan2 = dir.read("p.PAN2");
@@ -372,7 +388,8 @@ TEST(PolyhedralDistortion, DegeneratePolyhedraGiveNoNaN) {
       EXPECT_NE(r.console.find(line), std::string::npos) << c.what << line << r.console;
     const std::vector<double> items = last_record(r.pan);
     ASSERT_EQ(items.size(), 10u) << c.what << r.pan;
-    for (int k : c.zero_items) EXPECT_EQ(items[static_cast<std::size_t>(k - 1)], 0.0) << c.what << k;
+    for (int k : c.zero_items)
+      EXPECT_EQ(items[static_cast<std::size_t>(k - 1)], 0.0) << c.what << k;
   }
 }
 
