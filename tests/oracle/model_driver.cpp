@@ -1,0 +1,33 @@
+// Test driver for the model oracle: reads the structure file named on the command line,
+// prints the cell summary and builds the model (replies from standard input), then writes
+// "MODEL n" and one line per model atom: its type and Cartesian position.
+#include <cstdio>
+#include <iostream>
+
+#include "Model/run_stop.h"
+#include "analysis/cell_summary.h"
+#include "analysis/model_builder.h"
+#include "analysis/structure_reader.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: model_driver STRUCTURE_FILE\n";
+    return 1;
+  }
+  return kz::run_program([&] {
+    kz::Console con{std::cin, std::cout};
+    kz::ZarnRun run;
+    run.structure_file_name = argv[1];
+    kz::read_structure_file(con, run);
+    kz::cell_summary(con, run);
+    kz::build_model(con, run);
+    std::cout << "MODEL " << run.model.count << "\n";
+    // Nine significant digits give every float back exactly.
+    for (int k = 0; k < run.model.count; ++k) {
+      const kz::Vec3& p = run.model.pos[static_cast<std::size_t>(k)];
+      std::printf("%d %.9g %.9g %.9g\n", run.model.type[static_cast<std::size_t>(k)], p[0], p[1],
+                  p[2]);
+    }
+    std::fflush(stdout);
+  });
+}
