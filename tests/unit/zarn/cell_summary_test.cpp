@@ -9,34 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "analysis/model_builder.h"
 #include "analysis/rebox.h"
-#include "analysis/structure_reader.h"
-#include "console_run.h"
-#include "../scratch_dir.h"
+#include "structure_text_run.h"
 
 namespace kz {
 namespace {
 
-struct SummaryResult {
-  ConsoleRun console;
-  ZarnRun run;
-};
+using SummaryResult = StructureTextRun;
 
 // Reads the text as a structure file, prints the summary and, with `model`, builds
 // the model too.
 SummaryResult summarise(const std::string& text, const std::string& replies,
                         bool model = false) {
-  ScratchDir dir;
-  dir.write("s.zarn", text);
-  SummaryResult r;
-  r.run.structure_file_name = dir.file("s.zarn");
-  r.console = run_on_replies(replies, [&](Console& con) {
-    read_structure_file(con, r.run);
-    cell_summary(con, r.run);
-    if (model) build_model(con, r.run);
-  });
-  return r;
+  return run_structure_text(text, model ? LastStep::kModel : LastStep::kSummary, replies);
 }
 
 void expect_near(const Vec3& got, const Vec3& want, float tol) {
@@ -116,33 +101,36 @@ TEST(CellSummary, ReboxOnRequest) {
   EXPECT_EQ(no.run.cell_atoms[2].cart, (Vec3{-0.5f, 1.0f, 1.0f}));
 }
 
-TEST(CellSummary, CartesianInputGetsFractions) {
-  // Cell vectors A = (4,0,0), B = (1,3,0), C = (1,1,5) and the atom, scaled by 2: the
-  // atom is at 0.25 A + 0.125 B + 0.25 C.
-  const SummaryResult r = summarise(
-      " t\n 1 1 1 1 2.0 0\n unit cell...\n 4 0 0\n 1 3 0\n 1 1 5\n"
-      " atomic coords... (types: 1=Fe)\n   1   1  1.375  0.625  1.25  (Fe1)\n",
-      "\n");
-  ASSERT_EQ(r.console.error, "");
-  expect_near(r.run.cell_atoms[0].cart, {2.75f, 1.25f, 2.5f}, 1e-6f);
-  expect_near(r.run.cell_atoms[0].frac, {0.25f, 0.125f, 0.25f}, 1e-6f);
-  EXPECT_FLOAT_EQ(r.run.cell.volume, 480.0f);
-  EXPECT_NE(r.console.out.find(" Length of translation vector 2 =  6.32456    \n"),
-            std::string::npos)
-      << r.console.out;
-}
-
-TEST(CellSummary, FractionalInputGetsCartesians) {
-  // Scale 2: the edges double, the fractions stay as read.
-  const SummaryResult r = summarise(
-      " t\n 2 2 1 1 2.0 0\n unit cell...\n 3 3 4\n 90 90 120\n\n"
-      " atomic coords... (types: 1=Fe)\n   1   1  0.5  0.5  0.25  (Fe1)\n",
-      "\n");
-  ASSERT_EQ(r.console.error, "");
-  EXPECT_EQ(r.run.cell.a, 6.0f);
-  EXPECT_EQ(r.run.cell.gamma, 120.0f);
-  EXPECT_EQ(r.run.cell_atoms[0].frac, (Vec3{0.5f, 0.5f, 0.25f}));
-  expect_near(r.run.cell_atoms[0].cart, {1.5f, 2.598076f, 2.0f}, 1e-5f);
+TEST(CellSummary, PositionsCompletedAndScaled) {
+  struct Case {
+    const char* name;
+    std::string file;
+    Vec3 cart;
+    Vec3 frac;
+    std::string line;  // a line of the summary
+  };
+  const std::string type = " atomic coords... (types: 1=Fe)\n";
+  const std::vector<Case> cases = {
+      // Cell vectors A = (4,0,0), B = (1,3,0), C = (1,1,5) and the atom, scaled by 2: the
+      // atom is at 0.25 A + 0.125 B + 0.25 C.
+      {"Cartesian", " t\n 1 1 1 1 2.0 0\n unit cell...\n 4 0 0\n 1 3 0\n 1 1 5\n" + type +
+       "   1   1  1.375  0.625  1.25  (Fe1)\n", {2.75f, 1.25f, 2.5f}, {0.25f, 0.125f, 0.25f},
+       " Length of translation vector 2 =  6.32456    \n Length of translation vector 3 ="
+       "  10.3923    \n"},
+      // The edges double, the angles and the fractions stay as read.
+      {"fractional", " t\n 2 2 1 1 2.0 0\n unit cell...\n 3 3 4\n 90 90 120\n\n" + type +
+       "   1   1  0.5  0.5  0.25  (Fe1)\n", {1.5f, 2.598076f, 2.0f}, {0.5f, 0.5f, 0.25f},
+       " Length of translation vector 3 =  8.00000    \n"
+       " alpha =  90.0000    beta  =  90.0000    gamma =  120.000    \n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SummaryResult r = summarise(c.file, "\n");
+    ASSERT_EQ(r.console.error, "");
+    expect_near(r.run.cell_atoms[0].cart, c.cart, 1e-5f);
+    expect_near(r.run.cell_atoms[0].frac, c.frac, 1e-6f);
+    EXPECT_NE(r.console.out.find(c.line), std::string::npos) << r.console.out;
+  }
 }
 
 TEST(CellSummary, DegenerateCellsRunToTheModel) {

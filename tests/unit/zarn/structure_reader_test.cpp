@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/cell_summary.h"
-#include "console_run.h"
-#include "../scratch_dir.h"
+#include "structure_text_run.h"
 
 namespace kz {
 namespace {
@@ -18,23 +16,11 @@ const std::string kCubeCell =
     " unit cell...\n   4.000   4.000   4.000\n  90.000  90.000  90.000\n\n";
 const std::string kOneType = " atomic coords... (types: 1=Fe)\n";
 
-struct ReadResult {
-  ConsoleRun console;
-  ZarnRun run;
-};
+using ReadResult = StructureTextRun;
 
 // Reads the text as a structure file and, with `summary`, prints the cell summary.
-ReadResult read_text(const std::string& text, bool summary = false,
-                     const std::string& replies = "") {
-  ScratchDir dir;
-  dir.write("s.zarn", text);
-  ReadResult r;
-  r.run.structure_file_name = dir.file("s.zarn");
-  r.console = run_on_replies(replies, [&](Console& con) {
-    read_structure_file(con, r.run);
-    if (summary) cell_summary(con, r.run);
-  });
-  return r;
+ReadResult read_text(const std::string& text, bool summary = false) {
+  return run_structure_text(text, summary ? LastStep::kSummary : LastStep::kReader);
 }
 
 std::string last_line(const std::string& out) {

@@ -1,0 +1,36 @@
+// Runs the first steps of the analysis program on a structure file given as text: the
+// reader, then on request the cell summary and the model builder, on scripted replies.
+#pragma once
+#include <string>
+
+#include "analysis/cell_summary.h"
+#include "analysis/model_builder.h"
+#include "analysis/structure_reader.h"
+#include "console_run.h"
+#include "../scratch_dir.h"
+
+namespace kz {
+
+struct StructureTextRun {
+  ConsoleRun console;
+  ZarnRun run;
+};
+
+enum class LastStep { kReader, kSummary, kModel };
+
+inline StructureTextRun run_structure_text(const std::string& text, LastStep last,
+                                           const std::string& replies = "") {
+  ScratchDir dir;
+  dir.write("s.zarn", text);
+  StructureTextRun r;
+  r.run.structure_file_name = dir.file("s.zarn");
+  r.console = run_on_replies(replies, [&](Console& con) {
+    read_structure_file(con, r.run);
+    if (last == LastStep::kReader) return;
+    cell_summary(con, r.run);
+    if (last == LastStep::kModel) build_model(con, r.run);
+  });
+  return r;
+}
+
+}  // namespace kz
