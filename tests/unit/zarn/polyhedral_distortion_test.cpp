@@ -331,6 +331,20 @@ TEST(PolyhedralDistortion, PagingAndNumberedFiles) {
   }
 }
 
+TEST(PolyhedralDistortion, EndOfInputAtThePagingPrompt) {
+  ScratchDir dir;
+  std::vector<HandAtom> atoms;
+  add_polyhedron(atoms, {0, 0, 0}, kTetrahedron);
+  ZarnRun run = polyhedra_run(atoms, dir);
+  for (const std::string replies : {"1\n2\n4\n", "1\n2\n4\n\n"}) {
+    const ConsoleRun r =
+        run_on_replies(replies, [&](Console& con) { polyhedral_analysis(con, run); });
+    EXPECT_EQ(r.error, "end of input while waiting for a reply") << replies;
+    EXPECT_EQ(r.out.substr(r.out.size() - 47), " Press CR to continue (or other for continuous)")
+        << replies;
+  }
+}
+
 TEST(PolyhedralDistortion, DegeneratePolyhedraGiveNoNaN) {
   const float h = 0.8660254f;
   struct Case {
