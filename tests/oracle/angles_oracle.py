@@ -28,6 +28,8 @@ import tempfile
 import numpy as np
 from ase.geometry import cellpar_to_cell
 
+from converted_structure import convert, read_zarn, run_all
+
 LAYERS = 1
 MARGIN = 1e-3      # Angstrom: no distance may lie this close to an end of a range
 # Single-precision errors: model positions of up to about 30 Angstrom carry about 2e-6,
@@ -56,19 +58,11 @@ def fail(msg):
     return 1
 
 
-def read_zarn(path):
-    """Cartesian positions of the cell atoms (Angstrom) and their types."""
-    with open(path) as f:
-        lines = f.read().split("\n")
-    natoms = int(lines[1].split()[2])
-    cellpar = [float(v) for v in lines[3].split() + lines[4].split()]
-    frac, types = [], []
-    for rec in lines[7:7 + natoms]:
-        w = rec.split()
-        types.append(int(w[1]))
-        frac.append([float(v) for v in w[2:5]])
+def cartesian(path):
+    """Cartesian positions of the cell atoms (Angstrom), the cell matrix and the types."""
+    cellpar, frac, types, _ = read_zarn(path)
     cell = cellpar_to_cell(cellpar)
-    return np.array(frac) @ cell, cell, types
+    return frac @ cell, cell, [int(t) for t in types]
 
 
 def neighbours(pos, cell, natoms, lower, upper, name):
@@ -277,17 +271,10 @@ def check_pan(name, path, console, pos, types, lists, n):
 
 def run_case(kadro, zarn, src, name, kadro_tail, angle_range, passes):
     with tempfile.TemporaryDirectory(prefix="kz_angles_") as tmp:
-        for f in (os.path.join(src, "tests", "data", "cif", name + ".cif"),
-                  os.path.join(src, "examples", "kadro.dat")):
-            with open(f, "rb") as a, open(os.path.join(tmp, os.path.basename(f)), "wb") as b:
-                b.write(a.read())
-        env = dict(os.environ, G_F=tmp + "/")
-        r = subprocess.run([kadro], input=("2\n2\n%s\n%s" % (name, kadro_tail)).encode(),
-                           cwd=tmp, env=env, capture_output=True, timeout=60)
-        zarn_file = os.path.join(tmp, name + ".zarn")
-        if r.returncode != 0 or not os.path.exists(zarn_file):
-            return fail("%s: kadro status %d\n%s" % (name, r.returncode, r.stdout.decode()))
-        pos, cell, types = read_zarn(zarn_file)
+        zarn_file = convert(kadro, src, tmp, name, kadro_tail)
+        if zarn_file is None:
+            return 1
+        pos, cell, types = cartesian(zarn_file)
         # name, CR after the summary, layers, skip the RDF, no coordinates, no distances,
         # bond angles in their range, then the polyhedral passes with no pauses.
         replies = "%s\n\n%d\n2\n1\n1\n2\n%s\n2\n" % (name, LAYERS, angle_range.replace(" ", "\n"))
@@ -318,14 +305,9 @@ def run_case(kadro, zarn, src, name, kadro_tail, angle_range, passes):
 
 
 def main():
-    kadro, zarn, src = sys.argv[1:4]
-    bad = sum(run_case(kadro, zarn, src, *case) for case in CASES)
-    if bad:
-        print("%d disagreements" % bad)
-        return 1
-    print("angle oracle: %d structures agree, %d bond angles and %d polyhedra compared"
-          % (len(CASES), COMPARED["angles"], COMPARED["polyhedra"]))
-    return 0
+    return run_all(run_case, CASES, lambda: "angle oracle: %d structures agree, %d bond angles"
+                   " and %d polyhedra compared" % (len(CASES), COMPARED["angles"],
+                                                   COMPARED["polyhedra"]))
 
 
 if __name__ == "__main__":

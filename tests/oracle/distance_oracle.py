@@ -25,6 +25,8 @@ import numpy as np
 from ase import Atoms
 from ase.neighborlist import neighbor_list
 
+from converted_structure import convert, read_zarn, run_all
+
 DIST_TOL = 2e-4    # Angstrom: single-precision positions, G14.7 output
 VALENCE_TOL = 3e-4  # F7.4 output of single-precision sums
 MARGIN = 1e-3      # no distance may lie this close to an end of a range
@@ -46,22 +48,6 @@ CASES = [
 def fail(msg):
     print("FAIL: " + msg)
     return 1
-
-
-def read_zarn(path):
-    """Cell parameters, fractional positions and types (1-based) and type symbols."""
-    with open(path) as f:
-        lines = f.read().split("\n")
-    natoms = int(lines[1].split()[2])
-    cell = [float(v) for v in lines[3].split() + lines[4].split()]
-    slots = re.findall(r"(\d+)=(..)", lines[6][len(" atomic coords... (types:"):])
-    symbols = {int(t): s.strip() for t, s in slots}
-    frac, types = [], []
-    for rec in lines[7:7 + natoms]:
-        w = rec.split()
-        types.append(int(w[1]))
-        frac.append([float(v) for v in w[2:5]])
-    return cell, np.array(frac), np.array(types), symbols
 
 
 def r0_lines(symbols):
@@ -205,16 +191,9 @@ def check_pass(name, ana, cell, frac, types, symbols, lower, upper, params):
 
 def run_case(kadro, zarn, src, name, kadro_tail, passes):
     with tempfile.TemporaryDirectory(prefix="kz_distances_") as tmp:
-        for f in (os.path.join(src, "tests", "data", "cif", name + ".cif"),
-                  os.path.join(src, "examples", "kadro.dat")):
-            with open(f, "rb") as a, open(os.path.join(tmp, os.path.basename(f)), "wb") as b:
-                b.write(a.read())
-        env = dict(os.environ, G_F=tmp + "/")
-        r = subprocess.run([kadro], input=("2\n2\n%s\n%s" % (name, kadro_tail)).encode(),
-                           cwd=tmp, env=env, capture_output=True, timeout=60)
-        zarn_file = os.path.join(tmp, name + ".zarn")
-        if r.returncode != 0 or not os.path.exists(zarn_file):
-            return fail("%s: kadro status %d\n%s" % (name, r.returncode, r.stdout.decode()))
+        zarn_file = convert(kadro, src, tmp, name, kadro_tail)
+        if zarn_file is None:
+            return 1
         cell, frac, types, symbols = read_zarn(zarn_file)
         params = r0_lines(symbols)
         replies = "%s\n\n%d\n2\n1\n2\n" % (name, LAYERS)
@@ -242,14 +221,8 @@ def run_case(kadro, zarn, src, name, kadro_tail, passes):
 
 
 def main():
-    kadro, zarn, src = sys.argv[1:4]
-    bad = sum(run_case(kadro, zarn, src, *case) for case in CASES)
-    if bad:
-        print("%d disagreements" % bad)
-        return 1
-    print("distance oracle: %d structures agree, %d partner distances compared"
-          % (len(CASES), COMPARED[0]))
-    return 0
+    return run_all(run_case, CASES, lambda: "distance oracle: %d structures agree, %d partner"
+                   " distances compared" % (len(CASES), COMPARED[0]))
 
 
 if __name__ == "__main__":

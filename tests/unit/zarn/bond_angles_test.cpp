@@ -15,13 +15,6 @@
 namespace kz {
 namespace {
 
-// Every occurrence of `from` in s replaced by `to`.
-std::string replace_all(std::string s, const std::string& from, const std::string& to) {
-  for (std::size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
-    s.replace(p, from.size(), to);
-  return s;
-}
-
 TEST(BondAngles, WholeReportOfAMolecule) {
   // Atom 1 alone; atom 2 with three neighbours (90, 180 and 90 degrees) whose neighbours
   // each have one; atoms 6, 7, 9, 8 the corners of a unit square.

@@ -39,4 +39,12 @@ inline int occurrences(const std::string& text, const std::string& what) {
   return n;
 }
 
+// `text` with every occurrence of `from` replaced by `to` (a scratch path in a transcript).
+inline std::string replace_all(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
 }  // namespace kz

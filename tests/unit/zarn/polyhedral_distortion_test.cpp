@@ -22,12 +22,6 @@
 namespace kz {
 namespace {
 
-std::string replace_all(std::string s, const std::string& from, const std::string& to) {
-  for (std::size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
-    s.replace(p, from.size(), to);
-  return s;
-}
-
 // Appends a central atom of type 1 at `centre` and its corners (type 2) at centre +
 // offset, in the order given.
 void add_polyhedron(std::vector<HandAtom>& atoms, const Vec3& centre,
@@ -82,11 +76,16 @@ OneAtom analyse_first_atom(const std::vector<HandAtom>& atoms, const std::string
 
 const std::vector<Vec3> kTetrahedron{{1, 1, 1}, {1, -1, -1}, {-1, 1, -1}, {-1, -1, 1}};
 
-TEST(PolyhedralDistortion, RegularTetrahedronReport) {
-  ScratchDir dir;
+// A regular tetrahedron of bond length sqrt(3) around atom 1.
+ZarnRun tetrahedron_run(const ScratchDir& dir) {
   std::vector<HandAtom> atoms;
   add_polyhedron(atoms, {0, 0, 0}, kTetrahedron);
-  ZarnRun run = polyhedra_run(atoms, dir);
+  return polyhedra_run(atoms, dir);
+}
+
+TEST(PolyhedralDistortion, RegularTetrahedronReport) {
+  ScratchDir dir;
+  ZarnRun run = tetrahedron_run(dir);
   const ConsoleRun r =
       run_on_replies("1\n2\n4\n\n\n1\n", [&](Console& con) { polyhedral_analysis(con, run); });
   EXPECT_EQ(replace_all(r.out, dir.path(), "@"),
@@ -333,9 +332,7 @@ TEST(PolyhedralDistortion, PagingAndNumberedFiles) {
 
 TEST(PolyhedralDistortion, EndOfInputAtThePagingPrompt) {
   ScratchDir dir;
-  std::vector<HandAtom> atoms;
-  add_polyhedron(atoms, {0, 0, 0}, kTetrahedron);
-  ZarnRun run = polyhedra_run(atoms, dir);
+  ZarnRun run = tetrahedron_run(dir);
   for (const std::string replies : {"1\n2\n4\n", "1\n2\n4\n\n"}) {
     const ConsoleRun r =
         run_on_replies(replies, [&](Console& con) { polyhedral_analysis(con, run); });
