@@ -14,6 +14,8 @@ enum UnitNumber : int {
   kUnitAnalysis = 30,      // the numbered .ana distance-analysis file
   kUnitBondAngles = 31,    // the numbered .ban bond-angle file
   kUnitPolyhedra = 32,     // the numbered .PAN polyhedral-distortion file
+  kUnitRdfText = 33,       // the .RDF_ASC distribution-function file
+  kUnitCoords = 34,        // the .coords model-coordinates file
 };
 
 }  // namespace kz

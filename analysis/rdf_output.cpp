@@ -1,9 +1,52 @@
 // Writing the distribution functions: the .RDF intermediate file or the .RDF_ASC text file.
 #include "analysis/rdf_output.h"
 
+#include <fstream>
+#include <string>
+
+#include "Model/file_utils.h"
+#include "Model/fixed_text.h"
+#include "Model/free_format.h"
+#include "Model/prompts.h"
+#include "Model/unit_numbers.h"
+#include "analysis/date_time.h"
+#include "analysis/quarn_library.h"
+#include "analysis/rdf_file.h"
+
 namespace kz {
 
-// Not built yet: the run passes over this step.
-void rdf_output(Console&, ZarnRun&) {}
+void write_rdf_text(Console& con, const ZarnRun& run) {
+  const std::string name = fixed(run.base_name + ".RDF_ASC", 200);
+  write_free(con.out, "Writing to file ", name);
+  std::ofstream file;
+  if (open_new_file(con, name, file, kUnitRdfText, 0, static_cast<int>(run.base_name.size()), 0,
+                    1) != 0)
+    return;
+  const int npoints = run.rdf.npoints;
+  const float dr = run.rdf.dr;
+  for (int p = 1; p <= run.ntypes; ++p) {
+    for (int q = 1; q <= run.ntypes; ++q) {
+      for (int k = 1; k <= npoints; ++k)
+        write_free(file, static_cast<float>(k - 1) * dr, run.histograms.at(p, q, k - 1));
+      write_free(file, static_cast<float>(npoints) * dr, 0.0f);
+    }
+  }
+  file.close();
+}
+
+void rdf_output(Console& con, ZarnRun& run) {
+  int option = 1;
+  do {
+    write_free(con.out, "RDF output options...");
+    write_free(con.out, " 1) .RDF      Quarn intermediate file");
+    write_free(con.out, " 2) .RDF_ASC  ASCII file");
+    option = 1;
+    get_intd(con, option, "option", 1);
+  } while (option != 1 && option != 2);
+  if (option == 1)
+    write_rdf_file(con, run, quarndll_library(), date_time_string());
+  else
+    write_rdf_text(con, run);
+}
 
 }  // namespace kz

@@ -129,10 +129,19 @@ bool exists(const std::string& file) {
   return stat(file.c_str(), &st) == 0;
 }
 
+bool is_directory(const std::string& file) {
+  struct stat st;
+  return stat(file.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 // Opens the file for the block: created anew, or opened for appending (created when it
 // does not exist). On failure `why` says what went wrong.
 hid_t open_for_block(const std::string& file, bool create, std::string& why) {
   errno = 0;
+  if (is_directory(file)) {
+    why = "cannot write: the name is a directory";
+    return -1;
+  }
   if (!create && exists(file)) {
     if (H5Fis_hdf5(file.c_str()) <= 0) {
       why = cause("cannot append: the file exists and is not an HDF5 file");

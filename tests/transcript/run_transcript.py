@@ -11,7 +11,8 @@ A case folder holds:
   expected/stdout   the console output; @TMP@ stands for the work directory's path
   expected/stderr   optional; compared when present (else standard error is ignored)
   expected/status   the exit status (0 when absent)
-  expected/files/   every file the run writes or changes, byte for byte
+  expected/files/   every file the run writes or changes, byte for byte (@TMP@ stands for
+                    the work directory's path, as in the console output)
 
 After the run, the work directory must hold exactly the input files and the expected
 files; an input file without an expected version must be unchanged.
@@ -79,9 +80,10 @@ def main():
                 if rel not in have:
                     ok = False
                     print("--- file %s was not written" % rel)
-                elif have[rel] != want_files[rel]:
+                elif have[rel].replace(tmp.encode(), b"@TMP@") != want_files[rel]:
                     ok = False
-                    show_diff("file " + rel, want_files[rel], have[rel])
+                    show_diff("file " + rel, want_files[rel],
+                              have[rel].replace(tmp.encode(), b"@TMP@"))
             elif rel in inputs:
                 if have.get(rel) != inputs[rel]:
                     ok = False
