@@ -36,6 +36,9 @@ std::string h5py_dump(const std::string& file) {
   return text;
 }
 
+// A session as the program starts it: the package's name, 0 and 0.0.
+void start_session() { QF_ACTIVATE_SESSION("quarn", 5, 0, 0.0f); }
+
 // One block through the program's writer and the linked library.
 void write_block(const std::string& file, const std::string& ylabel, std::vector<float> y,
                  int ntc, int inew) {
@@ -53,9 +56,7 @@ void write_block(const std::string& file, const std::string& ylabel, std::vector
 TEST(Quarndll, BlocksAreGroupsInOrderOfWritingWithEveryField) {
   ScratchDir dir;
   const std::string file = dir.file("abc.RDF");
-  const int zero = 0;
-  const float none = 0.0f;
-  QF_ACTIVATE_SESSION("quarn", 5, zero, none);
+  start_session();
   write_block(file, "first", {2.5f, 0.125f}, 2, 1);
   write_block(file, "second", {}, 0, 0);
   QF_DEACTIVATE_SESSION();
@@ -99,7 +100,7 @@ TEST(Quarndll, BlocksAreGroupsInOrderOfWritingWithEveryField) {
   EXPECT_EQ(dump.find("block000003"), std::string::npos) << dump;
 
   // A new session whose first block is "new" replaces the file.
-  QF_ACTIVATE_SESSION("quarn", 5, zero, none);
+  start_session();
   write_block(file, "again", {1.0f, 2.0f}, 2, 1);
   QF_DEACTIVATE_SESSION();
   const std::string replaced = h5py_dump(file);
@@ -109,7 +110,7 @@ TEST(Quarndll, BlocksAreGroupsInOrderOfWritingWithEveryField) {
 
   // A block without "new" creates a file that does not exist.
   const std::string other = dir.file("other.RDF");
-  QF_ACTIVATE_SESSION("quarn", 5, zero, none);
+  start_session();
   write_block(other, "appended", {1.0f, 2.0f}, 2, 0);
   QF_DEACTIVATE_SESSION();
   EXPECT_NE(h5py_dump(other).find("block000001 description=b'Data points'"), std::string::npos);
@@ -121,7 +122,6 @@ TEST(Quarndll, EveryFailureReturnsNonZeroAndSaysWhichFileAndWhy) {
   const int zero = 0;
   const int one = 1;
   const int ntc = 2;
-  const float none = 0.0f;
   const float values[2] = {1.0f, 2.0f};
   // Calls of one block: assign, one transfer of `field` typed `type`, select, put.
   const auto block = [&](const std::string& file, const char* field, const char* type,
@@ -159,7 +159,7 @@ TEST(Quarndll, EveryFailureReturnsNonZeroAndSaysWhichFileAndWhy) {
        "   ", true, {3}, "the file exists and is not an HDF5 file"},
   };
   for (const auto& c : cases) {
-    QF_ACTIVATE_SESSION("quarn", 5, zero, none);
+    start_session();
     testing::internal::CaptureStderr();
     const std::vector<int> codes = block(c.file, c.field, c.type, c.status, c.assign);
     const std::string errors = testing::internal::GetCapturedStderr();
@@ -189,9 +189,7 @@ TEST(Quarndll, EveryFailureReturnsNonZeroAndSaysWhichFileAndWhy) {
 TEST(Quarndll, ABlockThatDoesNotFitOnTheDiskIsTakenOutAgain) {
   ScratchDir dir;
   const std::string file = dir.file("abc.RDF");
-  const int zero = 0;
-  const float none = 0.0f;
-  QF_ACTIVATE_SESSION("quarn", 5, zero, none);
+  start_session();
   write_block(file, "first", {2.5f, 0.125f}, 2, 1);
   // The disk fills up in the middle of the next block: files may grow by 4 KiB only.
   rlimit saved{};
