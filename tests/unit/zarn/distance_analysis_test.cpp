@@ -325,6 +325,19 @@ TEST(DistancePass, SecondPassEmptyRangeKeepsHalfWidth) {
             " Average coordination number =   1.000000    \n");
 }
 
+// Each pass takes the first free number: a file left by an earlier run is skipped and
+// kept as it was, so the second pass writes number 3, not 2.
+TEST(DistancePass, NumberIsTheFirstFreeOne) {
+  ScratchDir dir;
+  dir.write("mol.ana2", "an earlier analysis\n");
+  ZarnRun run = four_atoms(dir.file("mol"));
+  const Result r = run_analysis(run, "1 3\n1\n1\n2\n1 3\n1\n1\n1\n");
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(dir.read("mol.ana1"), kFourAtomRecords);
+  EXPECT_EQ(dir.read("mol.ana2"), "an earlier analysis\n");
+  EXPECT_EQ(dir.read("mol.ana3"), kFourAtomRecords);
+}
+
 // An octahedron: a unique centre of multiplicity 4 (three more type-1 copies far away)
 // and six type-2 corners, the first unique with multiplicity 6. Under the unique option
 // the centre counts 4 times with 6 neighbours, the corner 6 times with 5 (centre and
@@ -451,6 +464,31 @@ TEST(DistancePass, OriginCellOnly) {
   EXPECT_TRUE(Holds(file, "\n\n Atom     1(type 1) to atom     1(type 1) =  3.000000    \n"));
   EXPECT_TRUE(Holds(file, " Number and fraction of atoms with 6 neighbours is    1 and 1.000000\n"
                       " Average coordination number =   6.000000    \n"));
+}
+
+// A rejected origin answer repeats both lines of the question. A range that accepts
+// nothing gives each origin atom the zero-neighbour records, which name the model index
+// (14, the origin cell's atom) even where the distance lines would name the cell atom.
+TEST(DistancePass, NothingAcceptedInTheOriginCell) {
+  ScratchDir dir;
+  ZarnRun run = simple_cubic(dir.file("sc"));
+  const Result r = run_analysis(run, "5 0.1\n3\n\n0\n\n1\n1\n");
+  EXPECT_EQ(r.error, "");
+  const std::string origin_question =
+      " Give 2 to consider all possible origin atoms, or\n"
+      " 1 to only consider origin atoms in the origin cell (1) > ";
+  const std::string index_question = " 2 to show cell index in output, 1 otherwise (1) > ";
+  EXPECT_TRUE(Holds(r.console, " Give a and b > " + origin_question + origin_question +
+                                   index_question + index_question + " No unique atoms"));
+  EXPECT_EQ(dir.read("sc.ana1"),
+            " SEARCH DISTANCE =  4.900000     TO   5.100000     .....\n"
+            "\n"
+            " Atom     14(type 1)\n"
+            " Number of neighbours = 0\n"
+            "\n"
+            " For atom type 1...\n"
+            " Number and fraction of atoms with 0 neighbours is    1 and 1.000000\n"
+            " Average coordination number =   0.000000    \n");
 }
 
 }  // namespace
