@@ -205,10 +205,23 @@ const char kUniqueMenu[] =
 const char kValenceQuestion[] = "\n Give 2 to do bond-valence analysis, 1 otherwise (1) > ";
 const char kAnotherPass[] = " Give 2 to search for another distance or 1 otherwise (1) > ";
 
+// The per-type summary of the four-atom molecule in the range 1 to 3, with fractions of
+// n(1) = 1 and n(2) = 3.
+const std::string kFourAtomSummary =
+    "\n"
+    " For atom type 1...\n"
+    " Number and fraction of atoms with 2 neighbours is    1 and 1.000000\n"
+    " Average coordination number =   2.000000    \n"
+    "\n"
+    " For atom type 2...\n"
+    " Number and fraction of atoms with 0 neighbours is    1 and 0.333333\n"
+    " Number and fraction of atoms with 1 neighbours is    2 and 0.666667\n"
+    " Average coordination number =  0.6666667    \n";
+
 // The records of the four-atom molecule in the range 1 to 3: distance lines, the mean and
 // variance of atom 1, the zero-neighbour records of atom 3 (no empty record after them),
-// the per-type summary with fractions of n(1) = 1 and n(2) = 3.
-const char kFourAtomRecords[] =
+// the per-type summary.
+const std::string kFourAtomRecords = std::string(
     " SEARCH DISTANCE =  1.000000     TO   3.000000     .....\n"
     "\n"
     " Atom     1(type 1) to atom     2(type 2) =  2.000000    \n"
@@ -223,16 +236,8 @@ const char kFourAtomRecords[] =
     " Atom      3(type 2)\n"
     " Number of neighbours = 0\n"
     " Atom     4(type 2) to atom     1(type 1) =  2.500000    \n"
-    " Number of neighbours = 1\n"
-    "\n"
-    " For atom type 1...\n"
-    " Number and fraction of atoms with 2 neighbours is    1 and 1.000000\n"
-    " Average coordination number =   2.000000    \n"
-    "\n"
-    " For atom type 2...\n"
-    " Number and fraction of atoms with 0 neighbours is    1 and 0.333333\n"
-    " Number and fraction of atoms with 1 neighbours is    2 and 0.666667\n"
-    " Average coordination number =  0.6666667    \n";
+    " Number of neighbours = 1\n") +
+    kFourAtomSummary;
 
 TEST(DistancePass, ConsoleAndFileReceiveTheSameRecords) {
   ScratchDir dir;
@@ -257,7 +262,7 @@ TEST(DistancePass, WeightedValenceSums) {
   const Result r = run_analysis(run, "1 3\n1\n2\n1 2 2.15\n\n1\n");
   EXPECT_EQ(r.error, "");
   EXPECT_EQ(dir.read("mol.ana1"),
-            " SEARCH DISTANCE =  1.000000     TO   3.000000     .....\n"
+            std::string(" SEARCH DISTANCE =  1.000000     TO   3.000000     .....\n"
             "\n"
             " Atom     1(type 1) to atom     2(type 2) =  2.000000     [v= 1.4999]\n"
             " Atom     1(type 1) to atom     4(type 2) =  2.500000     [v= 0.3883]\n"
@@ -271,16 +276,8 @@ TEST(DistancePass, WeightedValenceSums) {
             " Atom      3(type 2)\n"
             " Number of neighbours = 0\n"
             " Atom     4(type 2) to atom     1(type 1) =  2.500000     [v= 0.3883]\n"
-            " Number of neighbours = 1  Valence sum = 0.3883  Weighted valence sum = 0.3883\n"
-            "\n"
-            " For atom type 1...\n"
-            " Number and fraction of atoms with 2 neighbours is    1 and 1.000000\n"
-            " Average coordination number =   2.000000    \n"
-            "\n"
-            " For atom type 2...\n"
-            " Number and fraction of atoms with 0 neighbours is    1 and 0.333333\n"
-            " Number and fraction of atoms with 1 neighbours is    2 and 0.666667\n"
-            " Average coordination number =  0.6666667    \n"
+            " Number of neighbours = 1  Valence sum = 0.3883  Weighted valence sum = 0.3883\n") +
+            kFourAtomSummary +
             "\n"
             " Average valence sum for type 1 is  1.8882 (unweighted)  OR  0.8470 (weighted)\n"
             " Average valence sum for type 2 is  0.6294 (unweighted)  OR  0.6294 (weighted)\n"
