@@ -62,6 +62,14 @@ TEST(PairAccumulation, BelowMinimumNotCounted) {
   EXPECT_EQ(run.histograms.at(1, 1, 5), 0.0f);
 }
 
+// The minimum is tested before the range: with rmin 5 above rmax 1, a pair at 3 lies
+// beyond every bin and still raises the flag (a search cut off at rmax would miss it).
+TEST(PairAccumulation, BelowMinimumBeyondTheRange) {
+  ZarnRun run = hand_run(1, {{1, {0, 0, 0}}, {1, {3.0f, 0, 0}}});
+  EXPECT_TRUE(accumulate(run, {5.0f, 0.1f, 10, 0}, 1.0f));
+  EXPECT_EQ(total(run.histograms), 0.0f);
+}
+
 // One type of 8 atoms in a crystal of 27 cells, rmax 3: every origin atom has 6 + 12
 // neighbours. Height normalisation (1/8 per pair) sums to the mean neighbour count exactly;
 // area normalisation times dr sums to it within rounding (the sum rule).
@@ -89,6 +97,18 @@ TEST(PairAccumulation, OrderedPairsAndWeights) {
   EXPECT_EQ(run.histograms.at(1, 1, 5), 2 * (0.5f * 2.0f * 1.0f));   // 0 <-> 2 at 2.5
   EXPECT_EQ(run.histograms.at(1, 2, 5), 1.0f * 2.0f * 0.25f);        // 2 -> 1 at sqrt(8.5)
   EXPECT_EQ(run.histograms.at(2, 2, 3), 0.0f);
+}
+
+// The weighted contribution is (w(i) x factor) x w(k), to the bit: with these values the
+// other two orders of the product round differently.
+TEST(PairAccumulation, WeightedContributionOrder) {
+  const float wi = 1.1f, factor = 0.95f, wk = 0.75f;
+  const float want = (wi * factor) * wk;
+  ASSERT_NE(want, wi * (factor * wk));
+  ASSERT_NE(want, (wi * wk) * factor);
+  ZarnRun run = hand_run(2, {{1, {0, 0, 0}, wi}, {2, {1.5f, 0, 0}, wk}}, 0.0f, 0, 1);
+  accumulate(run, {0.1f, 0.5f, 20, 1}, factor);
+  EXPECT_EQ(run.histograms.at(1, 2, 3), want);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/pair_histograms.h"
+#include "analysis/total_rdf.h"
 #include "tests/unit/zarn/console_run.h"
 #include "tests/unit/zarn/hand_runs.h"
 
@@ -83,6 +84,29 @@ TEST(PairHistograms, SumRuleAndTotalOfTwoTypes) {
   EXPECT_EQ(skip.rdf.total_answer, 2);
   EXPECT_EQ(skip.type(1).b, 7.0f);
   EXPECT_EQ(skip.total_rdf, std::vector<float>(301, 0.0f));
+}
+
+// The total to the bit: per bin, p outer and q inner, each term 0.01 x b(p) x c(p) x h x b(q)
+// multiplied left to right and added to the running sum. With these three types, summing q
+// outer or forming b(p) c(p) h b(q) before the factor 0.01 gives other bits.
+TEST(PairHistograms, TotalInTheSpecifiedOrder) {
+  const std::vector<float> b{3.58f, 9.577f, -3.739f};
+  const std::vector<float> c{0.25f, 0.35f, 0.4f};
+  const float h[3][3] = {{0.5f, 0.5f, 3.1f}, {2.75f, 0.3f, 3.1f}, {2.75f, 3.1f, 7.3f}};
+  PairHistograms hist;
+  hist.reset(3, 2);
+  for (int p = 1; p <= 3; ++p)
+    for (int q = 1; q <= 3; ++q) hist.at(p, q, 1) = h[p - 1][q - 1];
+  float want = 0.0f, q_outer = 0.0f, grouped = 0.0f;
+  for (int p = 0; p < 3; ++p)
+    for (int q = 0; q < 3; ++q) {
+      want = want + 0.01f * b[p] * c[p] * h[p][q] * b[q];
+      q_outer = q_outer + 0.01f * b[q] * c[q] * h[q][p] * b[p];
+      grouped = grouped + 0.01f * (b[p] * c[p] * h[p][q] * b[q]);
+    }
+  ASSERT_NE(want, q_outer);
+  ASSERT_NE(want, grouped);
+  EXPECT_EQ(total_rdf(hist, b, c), (std::vector<float>{0.0f, want, 0.0f}));
 }
 
 }  // namespace

@@ -118,6 +118,14 @@ TEST(RdfDialogue, NormFactors) {
   EXPECT_EQ(run.type(1).norm_factor, 0.5f);
   EXPECT_EQ(run.type(2).norm_factor, 1.0f);
   EXPECT_EQ(quiet.str(), "");
+
+  // Area factor 1/(n x dr) to the bit: for 5 atoms and dr 0.01, 1/n/dr rounds differently.
+  ZarnRun five = hand_run(1, std::vector<HandAtom>(5, HandAtom{1, {0, 0, 0}}));
+  five.rdf.dr = 0.01f;
+  five.rdf.norm_option = 1;
+  set_norm_factors(quiet, five);
+  ASSERT_NE(1.0f / (5.0f * 0.01f), 1.0f / 5.0f / 0.01f);
+  EXPECT_EQ(five.type(1).norm_factor, 1.0f / (5.0f * 0.01f));
 }
 
 TEST(RdfDialogue, TotalQuestion) {
