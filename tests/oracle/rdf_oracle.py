@@ -39,6 +39,7 @@ CASES = [
     # weights from the half-occupied O1 site
     ("zro2", "tests/data/cif/zro2.cif", "2\n2\nzro2\n1\n\n\n0\n0\n", 2, "10 0.02", 0.5, 1),
 ]
+WEIGHTED = {"zro2"}  # the cases whose structure file must carry weights
 
 
 def read_zarn(path):
@@ -151,6 +152,8 @@ def check_case(case, kadro, dump_tool, source, work):
     if run.returncode != 0 or not os.path.exists(zarn):
         return [f"{name}: the converter failed ({run.returncode})\n{run.stdout}{run.stderr}"]
     cellpar, weighting, atoms = read_zarn(zarn)
+    if bool(weighting) != (name in WEIGHTED):
+        return [f"{name}: the structure file has weighting mode {weighting}"]
     ntypes = max(a[0] for a in atoms)
     replies = (f"{name}\n\n{layers}\n1\n{rmax_dr}\n{rmin}\n{option}\n1\n" + "\n" * ntypes)
     out = os.path.join(work, name + ".dump")

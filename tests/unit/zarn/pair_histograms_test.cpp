@@ -86,6 +86,20 @@ TEST(PairHistograms, SumRuleAndTotalOfTwoTypes) {
   EXPECT_EQ(skip.total_rdf, std::vector<float>(301, 0.0f));
 }
 
+// The end of console input at any question of the step (the blank lines that the total
+// and scattering-length reads skip included) ends it with a run-time error, never a hang.
+TEST(PairHistograms, EndOfInputAtEveryQuestion) {
+  const std::string replies = "3 0.01\n2.5\n2\n\n1\n\n4.0\n";
+  for (std::size_t end = 0; end <= replies.size(); end = replies.find('\n', end) + 1) {
+    ZarnRun run = hand_run(1, eight_atom_cube(), 4.0f, 1);
+    const ConsoleRun r = run_on_replies(replies.substr(0, end),
+                                        [&](Console& con) { pair_histograms(con, run); });
+    // Only the whole script completes the step.
+    EXPECT_EQ(r.error.empty(), end == replies.size()) << "cut after " << replies.substr(0, end);
+    if (end == replies.size()) break;
+  }
+}
+
 // The total to the bit: per bin, p outer and q inner, each term 0.01 x b(p) x c(p) x h x b(q)
 // multiplied left to right and added to the running sum. With these three types, summing q
 // outer or forming b(p) c(p) h b(q) before the factor 0.01 gives other bits.
