@@ -37,7 +37,9 @@ def show_diff(what, expected, actual):
 def main():
     prog, case, src = sys.argv[1], sys.argv[2], sys.argv[3]
     ok = True
-    with tempfile.TemporaryDirectory(prefix="kz_transcript_") as tmp:
+    # The work directory's path appears in the console text (full file names), and
+    # free-format records wrap at 80 columns, so its length must not depend on TMPDIR.
+    with tempfile.TemporaryDirectory(prefix="kz_transcript_", dir="/tmp") as tmp:
         tmp = os.path.realpath(tmp)
         inputs = read_tree(os.path.join(case, "files"))
         write_tree(tmp, inputs)
