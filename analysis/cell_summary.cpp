@@ -1,6 +1,7 @@
 // The cell summary: counts, fractions, geometry, volume, densities, re-boxing and spacings.
 #include "analysis/cell_summary.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -40,8 +41,9 @@ void scale_distances(Console& con, ZarnRun& run) {
   }
 }
 
-// An atom whose type has no place in 1..ntypes stops the run: its type would index the
-// tables of the types out of range.
+// An atom whose type has no place in 1..ntypes stops the run even where the number of
+// types found matches ntypes (types 1 and 3 of two, or a type 0 beside all the others):
+// its type would index the tables of the types out of range.
 void stop_at_type_out_of_range(Console& con, const ZarnRun& run) {
   for (std::size_t i = 0; i < run.cell_atoms.size(); ++i) {
     const int type = run.cell_atoms[i].type;
@@ -70,9 +72,13 @@ void report_counts(Console& con, ZarnRun& run) {
     }
   }
 
+  // Atoms of every type 1 to 12 are counted, also of the types above ntypes, which have
+  // no row in the table of the types; a type outside 1 to 12 is counted nowhere.
+  std::array<int, kMaxTypes + 1> counts{};  // counts[t] for t = 1..12
   bool out_of_range = false;
   for (std::size_t i = 0; i < run.cell_atoms.size(); ++i) {
     const CellAtom& atom = run.cell_atoms[i];
+    if (atom.type >= 1 && atom.type <= kMaxTypes) ++counts[static_cast<std::size_t>(atom.type)];
     if (atom.type > run.ntypes || atom.type <= 0) {
       con.out << " Problem with given type (" << fmt_i_fit(atom.type, 4) << ") of atom"
               << fmt_i_fit(static_cast<long long>(i) + 1, 4) << "\n";
@@ -83,10 +89,9 @@ void report_counts(Console& con, ZarnRun& run) {
     type.count += 1;
     type.weighted_count += atom.weight;
   }
-  if (out_of_range) stop_at_type_out_of_range(con, run);
 
   int found = 0;
-  for (const AtomType& type : run.atom_types) found += type.count > 0 ? 1 : 0;
+  for (int t = 1; t <= kMaxTypes; ++t) found += counts[static_cast<std::size_t>(t)] > 0 ? 1 : 0;
   if (found != run.ntypes) {
     write_free(con.out, "** Given number of atom types is inconsistent **");
     write_free(con.out, "** with number of atom types found            **");
@@ -94,6 +99,7 @@ void report_counts(Console& con, ZarnRun& run) {
             << ", found number of types =" << fmt_i(found, 4) << "\n";
     throw ProgramStop{kExitError};
   }
+  if (out_of_range) stop_at_type_out_of_range(con, run);
 
   con.out << " Number of atom types =" << fmt_i(run.ntypes, 3) << "\n";
   for (int t = 1; t <= run.ntypes; ++t) {

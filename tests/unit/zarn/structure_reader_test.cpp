@@ -60,10 +60,6 @@ TEST(StructureReader, BadFilesStopOrEndTheRun) {
       {"types found differ", " t\n 2 2 2 2 1.0 0\n" + kCubeCell +
        " atomic coords... (types: 1=Fe 2=Ni)\n" + atoms2, true, 1,
        " Given number of types =   2, found number of types =   1"},
-      // Types 1 and 3 of ntypes 2 pass the types-found test; type 3 has no table row.
-      {"type above ntypes", " t\n 2 2 2 2 1.0 0\n" + kCubeCell +
-       " atomic coords... (types: 1=Fe 2=Ni)\n   1   1  0.0  0.0  0.0\n   2   3  0.5  0.5  0.5\n",
-       true, 1, " ** ERROR : atom 2 has type 3, outside the types 1 to 2 (ntypes)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -77,19 +73,54 @@ TEST(StructureReader, BadFilesStopOrEndTheRun) {
   }
 }
 
-TEST(StructureReader, TypeOutOfRangeIsReportedPerAtomThenStops) {
-  const ReadResult r = read_text(" t\n 2 2 3 1 1.0 0\n" + kCubeCell + kOneType +
-                                     "   1   1  0.0  0.0  0.0\n   2   0  0.5  0.5  0.5\n"
-                                     "   3  -2  0.5  0.0  0.0\n",
-                                 true);
-  EXPECT_EQ(r.console.stop, 1);
-  EXPECT_NE(r.console.out.find(" Problem with given type (   0) of atom   2\n"
-                               " Problem with given type (  -2) of atom   3\n"
-                               " ** ERROR : atom 2 has type 0, outside the types 1 to 1 "
-                               "(ntypes): its element was missing from the converter's "
-                               "ordering list\n"),
-            std::string::npos)
-      << r.console.out;
+// Every type outside 1..ntypes gets its line; then the specified test of the number of
+// types found (types 1 to 12 with atoms) stops the run with its block, and where that
+// test would let the run go on, one line names the first such atom.
+TEST(StructureReader, TypesOutsideOneToNtypesStop) {
+  struct Case {
+    const char* name;
+    int ntypes;
+    std::vector<int> types;  // of atoms 1, 2, ...
+    std::string tail;        // the console from the "Number of atoms in cell" line on
+  };
+  const std::string block =
+      " ** Given number of atom types is inconsistent **\n"
+      " ** with number of atom types found            **\n";
+  const std::vector<Case> cases = {
+      {"type 3 beside types 1 and 2", 2, {1, 3, 2}, " Problem with given type (   3) of atom   2\n" +
+       block + " Given number of types =   2, found number of types =   3\n"},
+      {"type 12 beside type 1", 1, {1, 12}, " Problem with given type (  12) of atom   2\n" +
+       block + " Given number of types =   1, found number of types =   2\n"},
+      {"only type 0", 1, {0, 0}, " Problem with given type (   0) of atom   1\n"
+       " Problem with given type (   0) of atom   2\n" + block +
+       " Given number of types =   1, found number of types =   0\n"},
+      {"types 1 and 3 of two", 2, {1, 3}, " Problem with given type (   3) of atom   2\n"
+       " ** ERROR : atom 2 has type 3, outside the types 1 to 2 (ntypes)\n"},
+      // One type found for one declared: the specified test passes.
+      {"only type 12 of one", 1, {12, 12}, " Problem with given type (  12) of atom   1\n"
+       " Problem with given type (  12) of atom   2\n"
+       " ** ERROR : atom 1 has type 12, outside the types 1 to 1 (ntypes)\n"},
+      {"type 13 beside types 1 and 2", 2, {1, 13, 2}, " Problem with given type (  13) of atom   2\n"
+       " ** ERROR : atom 2 has type 13, outside the types 1 to 2 (ntypes)\n"},
+      {"types 0 and -2 beside type 1", 1, {1, 0, -2},
+       " Problem with given type (   0) of atom   2\n"
+       " Problem with given type (  -2) of atom   3\n"
+       " ** ERROR : atom 2 has type 0, outside the types 1 to 1 (ntypes): its element was "
+       "missing from the converter's ordering list\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = " t\n 2 2 " + std::to_string(c.types.size()) + " " +
+                       std::to_string(c.ntypes) + " 1.0 0\n" + kCubeCell + "\n";
+    for (std::size_t i = 0; i < c.types.size(); ++i)
+      text += " " + std::to_string(i + 1) + " " + std::to_string(c.types[i]) + " 0.1 0.2 0.3\n";
+    const ReadResult r = read_text(text, true);
+    EXPECT_EQ(r.console.stop, 1);
+    const std::size_t at = r.console.out.find(" Number of atoms in cell =");
+    ASSERT_NE(at, std::string::npos) << r.console.out;
+    EXPECT_EQ(r.console.out.substr(at), " Number of atoms in cell =    " +
+                                            std::to_string(c.types.size()) + "\n" + c.tail);
+  }
 }
 
 TEST(StructureReader, CellBlockReadsGoOnOverTheNextRecords) {
