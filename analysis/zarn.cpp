@@ -78,16 +78,21 @@ void start_up(Console& con, ZarnRun& run) {
   write_free(con.out, "File found: ", trim_right(run.full_name));
 }
 
+const char kSkipRdfQuestion[] = " Give 2 to skip RDF calculations or 1 otherwise (1) > ";
+
+void read_cell_and_build_model(Console& con, ZarnRun& run) {
+  read_structure_file(con, run);
+  cell_summary(con, run);
+  build_model(con, run);
+}
+
 void zarn(Console& con) {
   prog_header(con, "ZARN", "Do model calculations on a zarn", "Tolvane", "12-10-90", 1);
   ZarnRun run;
   start_up(con, run);
+  read_cell_and_build_model(con, run);
 
-  read_structure_file(con, run);
-  cell_summary(con, run);
-  build_model(con, run);
-
-  if (ask_yes_no(con, " Give 2 to skip RDF calculations or 1 otherwise (1) > ") == 1) {
+  if (ask_yes_no(con, kSkipRdfQuestion) == 1) {
     pair_histograms(con, run);
     rdf_output(con, run);
   }

@@ -5,9 +5,7 @@
 #include <iostream>
 
 #include "Model/run_stop.h"
-#include "analysis/cell_summary.h"
-#include "analysis/model_builder.h"
-#include "analysis/structure_reader.h"
+#include "analysis/zarn.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -18,9 +16,7 @@ int main(int argc, char** argv) {
     kz::Console con{std::cin, std::cout};
     kz::ZarnRun run;
     run.structure_file_name = argv[1];
-    kz::read_structure_file(con, run);
-    kz::cell_summary(con, run);
-    kz::build_model(con, run);
+    kz::read_cell_and_build_model(con, run);
     std::cout << "MODEL " << run.model.count << "\n";
     // Nine significant digits give every float back exactly.
     for (int k = 0; k < run.model.count; ++k) {

@@ -5,11 +5,8 @@
 #include <iostream>
 
 #include "Model/run_stop.h"
-#include "analysis/cell_summary.h"
 #include "analysis/dialogue.h"
-#include "analysis/model_builder.h"
 #include "analysis/pair_histograms.h"
-#include "analysis/structure_reader.h"
 #include "analysis/zarn.h"
 
 namespace {
@@ -44,10 +41,8 @@ int main(int argc, char** argv) {
     kz::Console con{std::cin, std::cout};
     kz::ZarnRun run;
     kz::start_up(con, run);
-    kz::read_structure_file(con, run);
-    kz::cell_summary(con, run);
-    kz::build_model(con, run);
-    if (kz::ask_yes_no(con, " Give 2 to skip RDF calculations or 1 otherwise (1) > ") != 1) return;
+    kz::read_cell_and_build_model(con, run);
+    if (kz::ask_yes_no(con, kz::kSkipRdfQuestion) != 1) return;
     kz::pair_histograms(con, run);
     std::FILE* f = std::fopen(argv[1], "w");
     if (!f) throw kz::RunTimeError("cannot create the dump file");
