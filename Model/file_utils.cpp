@@ -136,6 +136,9 @@ std::string numbered_file_name(Console& con, const std::string& stem) {
   constexpr int kLastNumber = 99999;
   for (int n = 1; n <= kLastNumber; ++n) {
     const std::string name = stem + std::to_string(n);
+    // A stem holding a NUL byte names no file: the system would look up only the part
+    // before the NUL, which may exist and would take every number.
+    if (!nameable(name)) return name;
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(name, ec))) return name;
   }

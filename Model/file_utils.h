@@ -33,7 +33,8 @@ void report_open_failure(Console& con, const std::string& name, int iostat, int 
 
 // The name of a numbered output file: `stem` (base name + extension) followed by the
 // smallest number n >= 1, in its own width, for which no file (or directory) of that
-// name exists yet. The search is bounded: when every number up to 99999 is taken, it
+// name exists yet (a stem holding a NUL byte names no file: its first number is taken,
+// and opening it fails with open_new_file's report). The search is bounded: when every number up to 99999 is taken, it
 // writes why on the console and stops the run (ProgramStop, status 1).
 std::string numbered_file_name(Console& con, const std::string& stem);
 

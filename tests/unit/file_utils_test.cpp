@@ -262,6 +262,10 @@ TEST(NumberedFileName, TheFirstFreeNumberInItsOwnWidth) {
   std::filesystem::create_directory(dir.file("quartz.ana4"));  // a directory is taken too
   std::filesystem::create_symlink(dir.file("nowhere"), dir.file("quartz.ana5"));
   EXPECT_EQ(numbered_file_name(con, stem), stem + "6");
+  // The system would see only "quartz.ana" before a NUL byte; a file of that name does
+  // not make the NUL stem's numbers taken.
+  dir.write("quartz.ana", "");
+  EXPECT_EQ(numbered_file_name(con, stem + "\0x.ana"s), stem + "\0x.ana1"s);
   EXPECT_EQ(out.str(), "");
 }
 
