@@ -134,6 +134,11 @@ bool is_directory(const std::string& file) {
   return stat(file.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool is_regular(const std::string& file) {
+  struct stat st;
+  return stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 // Opens the file for the block: created anew, or opened for appending (created when it
 // does not exist). On failure `why` says what went wrong.
 hid_t open_for_block(const std::string& file, bool create, std::string& why) {
@@ -143,8 +148,19 @@ hid_t open_for_block(const std::string& file, bool create, std::string& why) {
     return -1;
   }
   if (!create && exists(file)) {
-    if (H5Fis_hdf5(file.c_str()) <= 0) {
-      why = cause("cannot append: the file exists and is not an HDF5 file");
+    // Opening a FIFO to read it waits for a writer that never comes: only a regular
+    // file is read to see whether a block can be added to it.
+    if (!is_regular(file)) {
+      why = "cannot append: the name is not a regular file";
+      return -1;
+    }
+    const htri_t hdf5 = H5Fis_hdf5(file.c_str());
+    if (hdf5 < 0) {
+      why = cause("cannot append: the file cannot be read");
+      return -1;
+    }
+    if (hdf5 == 0) {
+      why = "cannot append: the file exists and is not an HDF5 file";
       return -1;
     }
     const hid_t id = H5Fopen(file.c_str(), H5F_ACC_RDWR, H5P_DEFAULT);

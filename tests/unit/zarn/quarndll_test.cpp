@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sstream>
 
 #include "analysis/q2_writer.h"
@@ -119,6 +120,8 @@ TEST(Quarndll, BlocksAreGroupsInOrderOfWritingWithEveryField) {
 TEST(Quarndll, EveryFailureReturnsNonZeroAndSaysWhichFileAndWhy) {
   ScratchDir dir;
   dir.write("text.RDF", "not a block file\n");
+  // A FIFO opened for reading would wait for a writer for ever.
+  ASSERT_EQ(mkfifo(dir.file("fifo.RDF").c_str(), 0600), 0);
   const int zero = 0;
   const int one = 1;
   const int ntc = 2;
@@ -157,6 +160,8 @@ TEST(Quarndll, EveryFailureReturnsNonZeroAndSaysWhichFileAndWhy) {
        {0, 2}, "no workspace variable \"h_block\" assigned"},
       {"append to a file of another kind", dir.file("text.RDF"), "h_block.y", "float32[]",
        "   ", true, {3}, "the file exists and is not an HDF5 file"},
+      {"append to a FIFO", dir.file("fifo.RDF"), "h_block.y", "float32[]", "   ", true, {3},
+       "cannot append: the name is not a regular file"},
   };
   for (const auto& c : cases) {
     start_session();
