@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -116,6 +117,24 @@ int open_new_file(Console& con, const std::string& name, std::ofstream& file, in
     write_free(con.out, "New file: ", trim_right(full));
   }
   return error;
+}
+
+void close_new_file(std::ofstream& file, const std::string& name) {
+  if (!file.is_open()) return;
+  // A write that failed earlier left its cause in errno; else the close (the last
+  // flush) sets it.
+  int err = errno;
+  if (!file.fail()) {
+    errno = 0;
+    file.close();
+    if (!file.fail()) return;
+    err = errno;
+  } else {
+    file.close();
+  }
+  std::string what = "cannot write the file " + trim_right(name);
+  if (err != 0) what += ": " + std::string(std::strerror(err));
+  throw RunTimeError(what);
 }
 
 void report_open_failure(Console& con, const std::string& name, int iostat, int unit,

@@ -5,7 +5,8 @@
 
 namespace kz {
 
-// Writes the model coordinates to base name + ".coords".
+// Writes the model coordinates to base name + ".coords". A file that cannot be created
+// is reported and not written; one whose writing fails ends the run (RunTimeError).
 void write_coords(Console& con, ZarnRun& run);
 
 }  // namespace kz

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "Model/fixed_text.h"
+#include "Model/run_stop.h"
+#include "analysis/coords_output.h"
 #include "analysis/rdf_file.h"
 #include "tests/unit/scratch_dir.h"
 #include "tests/unit/zarn/recording_quarn_library.h"
@@ -200,16 +203,58 @@ TEST(RdfFile, AMoleculeHasNoDensitySlotAndItsFileNameAsTitle) {
   EXPECT_EQ(run.block_title, fixed("abc.zarn", 70));
 }
 
-TEST(RdfText, ACreationFailureIsReportedAndNothingIsWritten) {
-  ScratchDir dir;
+// The two text files of the step, each with the writer that makes it.
+const struct TextFile {
+  const char* extension;
+  void (*write)(Console&, ZarnRun&);
+} kTextFiles[] = {
+    {".RDF_ASC", [](Console& con, ZarnRun& run) { write_rdf_text(con, run); }},
+    {".coords", [](Console& con, ZarnRun& run) { write_coords(con, run); }},
+};
+
+// A run with one model atom, so that both files have records to write.
+ZarnRun text_run(const std::string& base_name) {
   ZarnRun run = small_run(1, false);
-  run.base_name = dir.file("missing/abc");
-  std::istringstream in;
-  std::ostringstream out;
-  Console con{in, out};
-  write_rdf_text(con, run);
-  EXPECT_NE(out.str().find(" ** Error in open_new_file **\n"), std::string::npos) << out.str();
-  EXPECT_FALSE(dir.exists("missing"));
+  run.base_name = base_name;
+  run.full_name = base_name + ".zarn";
+  run.model.count = 1;
+  run.model.pos = {Vec3{1.0f, 2.0f, 3.0f}};
+  run.model.type = {1};
+  return run;
+}
+
+TEST(RdfTextAndCoords, ACreationFailureIsReportedAndTheRunGoesOn) {
+  for (const TextFile& t : kTextFiles) {
+    ScratchDir dir;
+    ZarnRun run = text_run(dir.file("missing/abc"));
+    std::istringstream in;
+    std::ostringstream out;
+    Console con{in, out};
+    EXPECT_NO_THROW(t.write(con, run)) << t.extension;
+    EXPECT_NE(out.str().find(" ** Error in open_new_file **\n"), std::string::npos)
+        << t.extension << ":\n" << out.str();
+    EXPECT_FALSE(dir.exists("missing")) << t.extension;
+  }
+}
+
+TEST(RdfTextAndCoords, AWriteThatFailsEndsTheRunNamingTheFile) {
+  for (const TextFile& t : kTextFiles) {
+    // The file is a link to a device that is always full.
+    ScratchDir dir;
+    const std::string name = dir.file(std::string("abc") + t.extension);
+    std::filesystem::create_symlink("/dev/full", name);
+    ZarnRun run = text_run(dir.file("abc"));
+    std::istringstream in;
+    std::ostringstream out;
+    Console con{in, out};
+    try {
+      t.write(con, run);
+      ADD_FAILURE() << t.extension << ": a failed write passed for a whole file";
+    } catch (const RunTimeError& e) {
+      EXPECT_EQ(std::string(e.what()), "cannot write the file " + name + ": No space left on device")
+          << t.extension;
+    }
+  }
 }
 
 }  // namespace
