@@ -154,6 +154,28 @@ TEST(RdfFile, UserValuesFollowTheSlotTable) {
   }
 }
 
+TEST(RdfFile, WithWeightsTheWeightedFractionsCountsAndDensityAreUsed) {
+  // Weighted values unlike the plain ones (fractions 1/3 and 2/3, counts 1 and 2).
+  ZarnRun run = small_run(2, true);
+  run.weighting_mode = 1;
+  run.type(1).weighted_fraction = 0.25f;
+  run.type(2).weighted_fraction = 0.75f;
+  run.type(1).weighted_count = 0.5f;
+  run.type(2).weighted_count = 1.5f;
+  run.cell.weighted_number_density = 0.25f;
+  Written w;
+  write(run, w);
+  const std::vector<float> pair = w.lib.table<float>("h_block.ut", 1);  // block (1, 2)
+  ASSERT_EQ(pair.size(), 30u);
+  EXPECT_EQ(pair[3], 0.25f);         // c(p)
+  EXPECT_EQ(pair[4], 0.75f);         // c(q)
+  EXPECT_EQ(pair[7], 1.5f / 8.0f);   // weighted n(q) / V
+  EXPECT_EQ(pair[10], 0.25f);        // fraction of type 1
+  EXPECT_EQ(pair[11], 0.75f);        // fraction of type 2
+  const float mean_b = 0.25f * 1.0f + 0.75f * 2.0f;
+  EXPECT_EQ(w.lib.table<float>("h_block.ut", 4).at(7), 0.01f * 0.25f * (mean_b * mean_b));
+}
+
 TEST(RdfFile, ManyTypesShareTheSlotsFromNineteenOnInTheirFillOrder) {
   // The fractions of types 9 and 10 overwrite the cell mode and the normalisation; with 12
   // types and the total, b(1) and b(2) overwrite the fractions of types 11 and 12, and the
