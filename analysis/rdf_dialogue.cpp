@@ -10,7 +10,7 @@
 #include "Model/fortran_format.h"
 #include "Model/free_format.h"
 #include "Model/list_read.h"
-#include "Model/prompts.h"
+#include "Model/option_menu.h"
 #include "Model/run_stop.h"
 #include "analysis/analysis_prompts.h"
 #include "analysis/dialogue.h"
@@ -71,14 +71,11 @@ void ask_rdf_range(Console& con, int ntypes, RdfSettings& rdf) {
 }
 
 int ask_normalisation(Console& con) {
-  for (;;) {
-    write_free(con.out, "RDF normalisation options...");
-    write_free(con.out, " 1) Histogram area=number of atoms ", "(ie correct normalisation)");
-    write_free(con.out, " 2) Histogram height=number of atoms");
-    int option = 1;
-    get_intd(con, option, "option", 1);
-    if (option == 1 || option == 2) return option;
-  }
+  return ask_option_menu(con,
+                         {"RDF normalisation options...",
+                          " 1) Histogram area=number of atoms (ie correct normalisation)",
+                          " 2) Histogram height=number of atoms"},
+                         1);
 }
 
 void set_norm_factors(std::ostream& out, ZarnRun& run) {

@@ -7,7 +7,7 @@
 #include "Model/file_utils.h"
 #include "Model/fixed_text.h"
 #include "Model/free_format.h"
-#include "Model/prompts.h"
+#include "Model/option_menu.h"
 #include "Model/unit_numbers.h"
 #include "analysis/date_time.h"
 #include "analysis/quarn_library.h"
@@ -35,14 +35,11 @@ void write_rdf_text(Console& con, const ZarnRun& run) {
 }
 
 void rdf_output(Console& con, ZarnRun& run) {
-  int option = 1;
-  do {
-    write_free(con.out, "RDF output options...");
-    write_free(con.out, " 1) .RDF      Quarn intermediate file");
-    write_free(con.out, " 2) .RDF_ASC  ASCII file");
-    option = 1;
-    get_intd(con, option, "option", 1);
-  } while (option != 1 && option != 2);
+  const int option = ask_option_menu(con,
+                                     {"RDF output options...",
+                                      " 1) .RDF      Quarn intermediate file",
+                                      " 2) .RDF_ASC  ASCII file"},
+                                     1);
   if (option == 1)
     write_rdf_file(con, run, quarndll_library(), date_time_string());
   else

@@ -13,6 +13,7 @@
 #include "Model/fortran_format.h"
 #include "Model/free_format.h"
 #include "Model/labelled_print.h"
+#include "Model/option_menu.h"
 #include "Model/prompts.h"
 #include "Model/unit_numbers.h"
 
@@ -29,28 +30,18 @@ std::string value_pair(float u2) {
 
 // The menu of factors: 1 anisotropic, 2 isotropic.
 int ask_factor_kind(Console& con) {
-  int option = 2;
-  do {
-    write_free(con.out, "Options...");
-    write_free(con.out, "1) Use anisotropic temperature factors");
-    write_free(con.out, "2) Use isotropic temperature factors");
-    option = 2;
-    get_intd(con, option, "option", 1);
-  } while (option != 1 && option != 2);
-  return option;
+  return ask_option_menu(con,
+                         {"Options...", "1) Use anisotropic temperature factors",
+                          "2) Use isotropic temperature factors"},
+                         2);
 }
 
 // The sub-menu of the isotropic factors: 1 values are <u2> already, 2 values are B.
 int ask_biso_meaning(Console& con, float mean_biso) {
-  int option = 2;
-  do {
-    write_free(con.out, "Options for interpreting 'Biso' data...");
-    write_free(con.out, "1) Interpret as <u**2> values");
-    write_free(con.out, "2) Interpret as Biso values");
-    option = mean_biso > 0.1f ? 2 : 1;
-    get_intd(con, option, "option", 1);
-  } while (option != 1 && option != 2);
-  return option;
+  return ask_option_menu(con,
+                         {"Options for interpreting 'Biso' data...",
+                          "1) Interpret as <u**2> values", "2) Interpret as Biso values"},
+                         mean_biso > 0.1f ? 2 : 1);
 }
 
 // The warning for factors that the file does not give, or gives as zeros only; the
