@@ -117,6 +117,24 @@ TEST(Quarndll, BlocksAreGroupsInOrderOfWritingWithEveryField) {
   EXPECT_NE(h5py_dump(other).find("block000001 description=b'Data points'"), std::string::npos);
 }
 
+TEST(Quarndll, TheDoublePrecisionTwinsBlockHoldsFloat64Fields) {
+  ScratchDir dir;
+  const std::string file = dir.file("dp.RDF");
+  std::ostringstream out;
+  // 0.1 has no exact single-precision value: the file must hold the double one.
+  const std::vector<double> x{0.0, 0.1, 0.2}, y{0.1, 2.5}, e{1.0, 1.0}, ut{0.1, -1.5};
+  start_session();
+  write_q2int_ng_dp(out, quarndll_library(), file, "", "r / Angstrom", "dp", "Theory", "ZARN",
+                    "abc.zarn", "05-MAR-2024 09:07:03", "", x, y, e, ut, 0.1, 0, 0, 0, 0, 0,
+                    0, 2, 3, 2, 0, 0, 1, 1, 0, 0);
+  QF_DEACTIVATE_SESSION();
+  const std::string dump = h5py_dump(file);
+  for (const char* line : {"  ntc int32 () 2\n", "  x float64 (3,) [0.0, 0.1, 0.2]\n",
+                           "  y float64 (2,) [0.1, 2.5]\n", "  delta float64 () 0.1\n",
+                           "  ut float64 (2,) [0.1, -1.5]\n", "  fi float64 () 0.0\n"})
+    EXPECT_NE(dump.find(line), std::string::npos) << line << dump;
+}
+
 TEST(Quarndll, EveryFailureReturnsNonZeroAndSaysWhichFileAndWhy) {
   ScratchDir dir;
   dir.write("text.RDF", "not a block file\n");
