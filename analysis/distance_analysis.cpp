@@ -135,17 +135,20 @@ bool distance_pass(Console& con, ZarnRun& run) {
   CoordinationTallies tallies;
   tallies.reset(run.ntypes);
   bool separator_pending = false;
-  std::vector<Partner> partners;
+  std::vector<int> origins;
   for (int i = st.first; i <= st.last; ++i) {
     const CellAtom& origin = run.cell_atoms[static_cast<std::size_t>(cell_atom_of(run, i) - 1)];
     if (st.unique_option == 2 && origin.unique != 1) continue;
-    if (separator_pending) {
-      out.empty();
-      separator_pending = false;
-    }
-    find_partners(run.model, i, centre, half_width, partners);
-    separator_pending = write_origin_atom(out, run, st, i, partners, tallies) > 0;
+    origins.push_back(i);
   }
+  partners_in_range(run.model, origins, centre, half_width, run.search_threads,
+                    [&](int i, const std::vector<Partner>& partners) {
+                      if (separator_pending) {
+                        out.empty();
+                        separator_pending = false;
+                      }
+                      separator_pending = write_origin_atom(out, run, st, i, partners, tallies) > 0;
+                    });
 
   write_coordination_summary(out, tallies, run);
   if (st.bond_valence_option == 2) write_valence_summary(out, tallies, st.r0, run);

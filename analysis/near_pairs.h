@@ -7,6 +7,13 @@
 
 namespace kz {
 
+// The distance of the plain loops between two points: the single-precision square root of
+// dx*dx + dy*dy + dz*dz, summed in that order.
+inline float pair_distance(const Vec3& a, const Vec3& b) {
+  const float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
 // Calls on_pair(k, d) for every atom k (1-based model index) of the grid's runs around o:
 // all atoms within the grid's cut-off and some beyond it, in grid order. d is the
 // distance of the plain loops, the single-precision square root of dx*dx + dy*dy + dz*dz

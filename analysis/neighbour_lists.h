@@ -2,9 +2,11 @@
 // analyses.
 #pragma once
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "Model/console.h"
+#include "analysis/partner_search.h"
 #include "analysis/vec3.h"
 
 namespace kz {
@@ -31,6 +33,13 @@ struct NeighbourLists {
 // This is the plain reference search: a faster one must return exactly the same list.
 void neighbours_in_range(const std::vector<Vec3>& pos, int natmod, int i, float rmin, float rmax,
                          std::vector<int>& found);
+
+// take(i, found) for i = first..last in order, with the lists that neighbours_in_range
+// gives over every model atom, searched in a grid on `threads` threads (0: by
+// neighbours_in_range); take returns false to stop. Only the indices of the entries count.
+void neighbour_search(const std::vector<Vec3>& pos, int first, int last, float rmin, float rmax,
+                      int threads,
+                      const std::function<bool(int, const std::vector<Partner>&)>& take);
 
 // Asks for the bond-length range by `option` (1: maximum only, minimum 0; 2: minimum and
 // maximum; 3: not programmed, the range stays; any other: "illegal option" and a stop,

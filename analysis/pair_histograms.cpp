@@ -9,7 +9,7 @@
 #include "Model/fortran_format.h"
 #include "Model/free_format.h"
 #include "Model/labelled_print.h"
-#include "analysis/pair_accumulation.h"
+#include "analysis/pair_accumulation_fast.h"
 #include "analysis/rdf_dialogue.h"
 #include "analysis/total_rdf.h"
 
@@ -40,8 +40,8 @@ void pair_histograms(Console& con, ZarnRun& run) {
   };
   const PairLoopSettings loop{rdf.rmin, rdf.dr, rdf.npoints, run.weighting_mode};
   const bool below_minimum =
-      accumulate_pairs(run.model, run.natoms, run.origin_first(), run.origin_last(), loop,
-                       norm_factor, weights, run.histograms, progress);
+      accumulate_pairs_fast(run.model, run.natoms, run.origin_first(), run.origin_last(), loop,
+                            norm_factor, weights, run.histograms, progress, run.search_threads);
   if (below_minimum) {
     write_free(con.out, "**WARNING** Distances less than the minimum were found");
     pr_par(con.out, "Minimum acceptable distance = ", rdf.rmin);

@@ -137,6 +137,10 @@ struct ZarnRun {
   DistanceState distance;
   NeighbourLists neighbours;
 
+  // Pair searches of the histograms, distances and neighbour lists: 0 runs the plain loops
+  // over every model atom; n >= 1 searches the grid of positions on n threads.
+  int search_threads = 1;
+
   bool is_crystal() const { return cell_mode != 0; }
   AtomType& type(int t) { return atom_types[static_cast<std::size_t>(t - 1)]; }
   const AtomType& type(int t) const { return atom_types[static_cast<std::size_t>(t - 1)]; }

@@ -19,6 +19,7 @@
 #include "analysis/pair_histograms.h"
 #include "analysis/polyhedral_distortion.h"
 #include "analysis/rdf_output.h"
+#include "analysis/search_threads.h"
 #include "analysis/structure_reader.h"
 #include "analysis/zarn_last_input.h"
 
@@ -89,6 +90,7 @@ void read_cell_and_build_model(Console& con, ZarnRun& run) {
 void zarn(Console& con) {
   prog_header(con, "ZARN", "Do model calculations on a zarn", "Tolvane", "12-10-90", 1);
   ZarnRun run;
+  run.search_threads = search_threads();
   start_up(con, run);
   read_cell_and_build_model(con, run);
 

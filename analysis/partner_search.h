@@ -1,0 +1,84 @@
+// The accepted partners of many origin atoms: a grid search on threads, handed over in origin order.
+#pragma once
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "analysis/cell_index.h"
+#include "analysis/near_pairs.h"
+#include "analysis/ordered_parallel.h"
+
+namespace kz {
+
+// A model atom accepted as a partner, and its distance from the origin atom.
+struct Partner {
+  int index;  // model index, 1-based
+  float d;    // Angstrom
+};
+
+// For each model index i of `origins`, in that order, calls take(i, partners) with every
+// model atom k = 1..pos.size() for which accept(i, k, d) holds, in increasing k, where d
+// is the plain loops' single-precision distance between the atoms i and k. take returns
+// false to stop (no later origin is taken).
+//
+// accept must hold only for d <= cutoff (or never where d is NaN): the grid then hands it
+// every atom it could accept, and accept alone decides, so the lists are those of the
+// plain loop over every k. A cut-off that is not finite makes every atom a candidate.
+// The searches run on `threads` threads; take runs on the calling thread.
+template <class Accept, class Take>
+void partner_lists(const std::vector<Vec3>& pos, const std::vector<int>& origins, double cutoff,
+                   int threads, Accept&& accept, Take&& take) {
+  struct Chunk {
+    std::vector<Partner> partners;  // the chunk's lists one after another
+    std::vector<std::size_t> ends;  // end of each origin's list in `partners`
+  };
+  const CellIndex grid(pos, cutoff);
+  const int n = static_cast<int>(origins.size());
+  // Chunks small enough to spread over the threads, and to bound the lists held at once
+  // where the cut-off lets most of the model in.
+  const std::size_t budget = std::size_t{1} << 20;  // partners per chunk, worst case
+  const int by_threads = n / (threads * 16) + 1;
+  const int by_memory = static_cast<int>(std::max<std::size_t>(1, budget / (pos.size() + 1)));
+  const int chunk_size = std::min({by_threads, by_memory, 64});
+
+  ordered_parallel<Chunk>(
+      n, chunk_size, threads,
+      [&](int first, int end, Chunk& chunk) {
+        chunk.partners.clear();
+        chunk.ends.clear();
+        for (int o = first; o < end; ++o) {
+          const int i = origins[static_cast<std::size_t>(o)];
+          const Vec3& p = pos[static_cast<std::size_t>(i - 1)];
+          const std::size_t begin = chunk.partners.size();
+          if (grid.usable()) {
+            for_each_near_pair(grid, p, [&](int k, float d) {
+              if (accept(i, k, d)) chunk.partners.push_back(Partner{k, d});
+            });
+            std::sort(chunk.partners.begin() + static_cast<std::ptrdiff_t>(begin),
+                      chunk.partners.end(),
+                      [](const Partner& a, const Partner& b) { return a.index < b.index; });
+          } else {
+            for (std::size_t k = 1; k <= pos.size(); ++k) {
+              const float d = pair_distance(p, pos[k - 1]);
+              if (accept(i, static_cast<int>(k), d))
+                chunk.partners.push_back(Partner{static_cast<int>(k), d});
+            }
+          }
+          chunk.ends.push_back(chunk.partners.size());
+        }
+      },
+      [&](int first, int end, Chunk& chunk) {
+        std::vector<Partner> list;
+        std::size_t begin = 0;
+        for (int o = first; o < end; ++o) {
+          const std::size_t stop = chunk.ends[static_cast<std::size_t>(o - first)];
+          list.assign(chunk.partners.begin() + static_cast<std::ptrdiff_t>(begin),
+                      chunk.partners.begin() + static_cast<std::ptrdiff_t>(stop));
+          begin = stop;
+          if (!take(origins[static_cast<std::size_t>(o)], list)) return false;
+        }
+        return true;
+      });
+}
+
+}  // namespace kz
