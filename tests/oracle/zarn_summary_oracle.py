@@ -4,7 +4,8 @@ files against an independent crystallographic library.
 
 Usage: zarn_summary_oracle.py KADRO MODEL_DRIVER SOURCE_DIR
 
-For each CIF file below (cubic, trigonal, and a monoclinic one with half-occupied sites),
+For each CIF file below (the bundled example and another rock salt, trigonal, and a
+monoclinic one with half-occupied sites),
 the converter writes its ".zarn" file; the model driver reads it, prints the summary and
 builds a model of one layer (27 cells). Then:
   - the cell volume, d100, d010, d001 and the four body diagonals equal gemmi's values
@@ -32,6 +33,7 @@ POS_TOL = 1e-4          # Angstrom
 # CIF file, base name, the converter's replies (input type, CIF by name, the name,
 # setting where asked, tolerance, ordering list, weights, ATOMS file and .urms file).
 CASES = [
+    ("examples/nacl.cif", "nacl", "\n2\nnacl\n\n\n0\n0\n"),
     ("tests/data/cif/nacl.cif", "nacl", "\n2\nnacl\n\n\n0\n0\n"),
     ("tests/data/cif/quartz.cif", "quartz", "\n2\nquartz\n\n\n0\n0\n"),
     ("tests/data/cif/zro2.cif", "zro2", "\n2\nzro2\n1\n\n\n0\n0\n0\n"),
