@@ -1,0 +1,65 @@
+// Fuzz target: the analysis program's structure-file reader, cell summary and model builder
+// on any file contents, with the questions answered from a script.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Model/console.h"
+#include "Model/run_stop.h"
+#include "analysis/cell_summary.h"
+#include "analysis/model_builder.h"
+#include "analysis/run_state.h"
+#include "analysis/structure_reader.h"
+#include "tests/fuzz/private_dir.h"
+
+namespace {
+
+// The structure file in a private directory, rewritten for every input.
+const std::string& structure_file() {
+  static const kz_fuzz::PrivateDir dir("zarn");
+  static const std::string name = dir.path + "/input.zarn";
+  return name;
+}
+
+// Replies: the end of the singular-matrix pause, "Give CR" or the re-boxing answer, then
+// layers until a model fits (a model of 0 layers always does).
+const char* const kReplies[] = {"\n1\n1\n0\n", "\n2\n0\n", "\n\n1\n2\n0\n", "x\n\n1\n0\n"};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string& name = structure_file();
+  {
+    std::ofstream f(name, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!f) std::abort();
+  }
+  std::istringstream in(kReplies[size % 4]);
+  std::ostringstream out;
+  kz::Console con{in, out};
+  kz::ZarnRun run;
+  run.structure_file_name = name;
+  try {
+    kz::read_structure_file(con, run);
+    kz::cell_summary(con, run);
+    kz::build_model(con, run);
+    // What the later steps rely on: a model within its capacity, every atom of a type
+    // that has a row in the table of the types, and fractions re-boxed or left alone.
+    const kz::ModelAtoms& m = run.model;
+    if (m.count < 0 || m.count > kz::kMaxModelAtoms) std::abort();
+    if (m.pos.size() != static_cast<std::size_t>(m.count)) std::abort();
+    if (m.count != run.natoms * m.f * m.f * m.f) std::abort();
+    if (run.origin_last() > m.count && run.natoms > 0) std::abort();
+    for (int t : m.type)
+      if (t < 1 || t > run.ntypes) std::abort();
+    for (const kz::CellAtom& a : run.cell_atoms)
+      if (a.multiplicity < 1 || a.multiplicity > run.natoms) std::abort();
+  } catch (const kz::ProgramStop&) {
+  } catch (const kz::RunTimeError&) {
+  }
+  return 0;
+}
