@@ -124,7 +124,12 @@ void bond_angle_analysis(Console& con, ZarnRun& run) {
   }
   file.close();
   write_free(con.out);
-  write_free(con.out, "Bond angle analysis was written to file ", name);
+  // A file that could not be created (reported when it was opened) or not written whole
+  // is not announced as written.
+  if (file.fail())
+    write_free(con.out, "Bond angle analysis could not be written to file ", name);
+  else
+    write_free(con.out, "Bond angle analysis was written to file ", name);
   write_free(con.out);
 }
 

@@ -283,7 +283,12 @@ void distort_poly(Console& con, const ZarnRun& run, int first, int last) {
     if (lists.count(i) == n) analyse_atom(con, file, run, i, n, regular, paging);
   }
   file.close();
-  write_free(con.out, "Analysis of polyhedral distortion was written to file ", name);
+  // A file that could not be created (reported when it was opened) or not written whole
+  // is not announced as written.
+  if (file.fail())
+    write_free(con.out, "Analysis of polyhedral distortion could not be written to file ", name);
+  else
+    write_free(con.out, "Analysis of polyhedral distortion was written to file ", name);
   write_free(con.out);
 }
 

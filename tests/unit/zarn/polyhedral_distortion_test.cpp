@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/bond_angles.h"
 #include "analysis/bond_geometry.h"
 #include "analysis/neighbour_lists.h"
 #include "analysis/polyhedron_volume.h"
@@ -328,6 +329,27 @@ TEST(PolyhedralDistortion, PagingAndNumberedFiles) {
     EXPECT_NE(pan.find("\n 12 1   109.471"), std::string::npos) << pan;
     EXPECT_EQ(pan.find("\n 6 1"), std::string::npos) << pan;
   }
+}
+
+TEST(PolyhedralDistortion, FilesThatCannotBeCreatedAreNotAnnouncedAsWritten) {
+  // The base name lies in a directory that does not exist: both opens fail and are
+  // reported; the analyses still go to the console, and their closing lines say so.
+  ScratchDir dir;
+  ZarnRun run = tetrahedron_run(dir);
+  run.base_name = dir.file("absent/p");
+  const ConsoleRun r = run_on_replies("1\n2\n4\nx\n1\n", [&](Console& con) {
+    bond_angle_analysis(con, run);
+    polyhedral_analysis(con, run);
+  });
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(occurrences(r.out, "** Error in open_new_file **"), 2);
+  EXPECT_NE(r.out.find(" Bond angle 2-1-3       =  109.4712"), std::string::npos) << r.out;
+  // Each closing line is followed by the name (on a line of its own when it is long).
+  for (const char* closing : {" Bond angle analysis could not be written to file ",
+                              " Analysis of polyhedral distortion could not be written to file "})
+    EXPECT_NE(r.out.find(closing), std::string::npos) << closing << r.out;
+  EXPECT_EQ(r.out.find("was written"), std::string::npos);
+  EXPECT_FALSE(dir.exists("absent"));
 }
 
 TEST(PolyhedralDistortion, EndOfInputAtThePagingPrompt) {
