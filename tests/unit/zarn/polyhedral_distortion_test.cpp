@@ -296,6 +296,25 @@ TEST(PolyhedralDistortion, DistortedOctahedronVolumesAgree) {
   }
 }
 
+TEST(PolyhedralDistortion, OctahedronVolumesThatDisagreeAreBothShownAndBwdIsUsed) {
+  // A regular octahedron of bond length 1 (volume 4/3) whose central atom P = (0.6, 0.6,
+  // 0.6) lies outside it: the tetrahedron from P to the face s.x = 1 (s = (+-1, +-1, +-1))
+  // has the volume |s.P - 1| / 6, and the eight add up to (0.8 + 3 x 0.4 + 3 x 1.6 + 2.8)
+  // / 6 = 1.6.
+  std::vector<HandAtom> atoms{{1, {0.6f, 0.6f, 0.6f}}};
+  for (const Vec3& c : std::vector<Vec3>{
+           {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}})
+    atoms.push_back({2, c});
+  const OneAtom r = analyse_first_atom(atoms, "0.5\n2\n", 6);
+  EXPECT_NE(r.console.find(" ** Warning: possible failure in algorithm\n"
+                           "    calculating volume of octahedron\n"
+                           " BWD Volume of octahedron =  1.333333    \n"
+                           " QRV Volume of octahedron =  1.600000    \n"
+                           " Volume of polyhedron =  1.333333    \n"),
+            std::string::npos)
+      << r.console;
+}
+
 TEST(PolyhedralDistortion, PagingAndNumberedFiles) {
   // Two tetrahedra around atoms 1 and 12, and a trigonal bipyramid of 5 neighbours
   // around atom 6, which is no tetrahedron.
