@@ -8,13 +8,15 @@ import sys
 import numpy as np
 
 
-def convert(kadro, src, work, name, kadro_tail):
-    """Runs the converter in `work` on tests/data/cif/NAME.cif with the replies after the
-    name (setting, tolerance, ordering list, ATOMS, URMS). Returns the path of the
-    ".zarn" file, or None after printing why there is none."""
-    for f in (os.path.join(src, "tests", "data", "cif", name + ".cif"),
-              os.path.join(src, "examples", "kadro.dat")):
-        with open(f, "rb") as a, open(os.path.join(work, os.path.basename(f)), "wb") as b:
+def convert(kadro, src, work, name, kadro_tail, cif=None):
+    """Runs the converter in `work` on tests/data/cif/NAME.cif (or on the CIF file `cif`,
+    a path below the source directory, copied as NAME.cif) with the replies after the
+    name (setting, tolerance, ordering list, weights, ATOMS, URMS). Returns the path of
+    the ".zarn" file, or None after printing why there is none."""
+    cif = cif or os.path.join("tests", "data", "cif", name + ".cif")
+    for f, to in ((os.path.join(src, cif), name + ".cif"),
+                  (os.path.join(src, "examples", "kadro.dat"), "kadro.dat")):
+        with open(f, "rb") as a, open(os.path.join(work, to), "wb") as b:
             b.write(a.read())
     env = dict(os.environ, G_F=work + "/")
     r = subprocess.run([kadro], input=("2\n2\n%s\n%s" % (name, kadro_tail)).encode(),
@@ -40,6 +42,19 @@ def read_zarn(path):
         types.append(int(w[1]))
         frac.append([float(v) for v in w[2:5]])
     return cell, np.array(frac), np.array(types), symbols
+
+
+def read_weights(path):
+    """The weighting mode and each atom's weight (1.0 where its record gives none)."""
+    with open(path) as f:
+        lines = f.read().split("\n")
+    counts = lines[1].split()
+    natoms, weighting = int(counts[2]), int(counts[5]) if len(counts) > 5 else 0
+    weights = []
+    for rec in lines[7:7 + natoms]:
+        w = rec.split()
+        weights.append(float(w[5]) if weighting and len(w) > 5 and w[5][0].isdigit() else 1.0)
+    return weighting, weights
 
 
 def run_all(run_case, cases, summary):

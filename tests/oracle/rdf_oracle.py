@@ -19,7 +19,6 @@ pair in double precision with numpy. Then, for every ordered pair of types:
   - the total equals sum over p, q of 0.01 b(p) c(p) h(p, q, m) b(q) in double precision.
 """
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -27,36 +26,29 @@ import tempfile
 import numpy as np
 from ase.geometry import cellpar_to_cell
 
+import converted_structure
+from converted_structure import convert, read_weights
+
 EDGE_TOL = 1e-4   # Angstrom: pairs this close to a bin edge may fall on either side
 COUNT_TOL = 1e-3  # a recovered pair count must be this close to a whole number
 
-# (name, CIF path from the source dir, converter replies, layers, rmax, dr, rmin, option)
+# (name, CIF path from the source dir, converter replies after the name, layers, rmax dr,
+# rmin, option)
 CASES = [
-    ("nacl", "examples/nacl.cif", "2\n2\nnacl\n\n\n0\n0\n", 2, "10 0.01", 0.5, 1),
+    ("nacl", "examples/nacl.cif", "\n\n0\n0\n", 2, "10 0.01", 0.5, 1),
     # three types, hexagonal axes (setting 1 of R-3c)
-    ("calcite", "tests/data/cif/calcite.cif", "2\n2\ncalcite\n1\n\n\n0\n0\n", 2, "8 0.005",
-     0.5, 2),
+    ("calcite", "tests/data/cif/calcite.cif", "1\n\n\n0\n0\n", 2, "8 0.005", 0.5, 2),
     # weights from the half-occupied O1 site
-    ("zro2", "tests/data/cif/zro2.cif", "2\n2\nzro2\n1\n\n\n0\n0\n", 2, "10 0.02", 0.5, 1),
+    ("zro2", "tests/data/cif/zro2.cif", "1\n\n\n0\n0\n", 2, "10 0.02", 0.5, 1),
 ]
 WEIGHTED = {"zro2"}  # the cases whose structure file must carry weights
 
 
 def read_zarn(path):
     """Cell parameters, weighting mode and atoms (type, fractional position, weight)."""
-    with open(path) as f:
-        lines = f.read().split("\n")
-    counts = lines[1].split()
-    natoms, weighting = int(counts[2]), int(counts[5]) if len(counts) > 5 else 0
-    cellpar = [float(v) for v in lines[3].split() + lines[4].split()]
-    atoms = []
-    for rec in lines[7:7 + natoms]:
-        w = rec.split()
-        weight = 1.0
-        if weighting and len(w) > 5 and w[5][0].isdigit():
-            weight = float(w[5])
-        atoms.append((int(w[1]), [float(v) for v in w[2:5]], weight))
-    return cellpar, weighting, atoms
+    cellpar, frac, types, _ = converted_structure.read_zarn(path)
+    weighting, weights = read_weights(path)
+    return cellpar, weighting, [(int(t), list(f), w) for t, f, w in zip(types, frac, weights)]
 
 
 def read_dump(path):
@@ -143,14 +135,9 @@ def check_flow(counts, certain, edges, npoints, tol):
 
 def check_case(case, kadro, dump_tool, source, work):
     name, cif, kadro_replies, layers, rmax_dr, rmin, option = case
-    shutil.copy(os.path.join(source, cif), os.path.join(work, name + ".cif"))
-    shutil.copy(os.path.join(source, "examples", "kadro.dat"), work)
-    env = dict(os.environ, G_F=work + "/")
-    run = subprocess.run([kadro], input=kadro_replies, cwd=work, env=env, text=True,
-                         capture_output=True, timeout=60)
-    zarn = os.path.join(work, name + ".zarn")
-    if run.returncode != 0 or not os.path.exists(zarn):
-        return [f"{name}: the converter failed ({run.returncode})\n{run.stdout}{run.stderr}"]
+    zarn = convert(kadro, source, work, name, kadro_replies, cif)
+    if zarn is None:
+        return [f"{name}: the converter failed"]
     cellpar, weighting, atoms = read_zarn(zarn)
     if bool(weighting) != (name in WEIGHTED):
         return [f"{name}: the structure file has weighting mode {weighting}"]

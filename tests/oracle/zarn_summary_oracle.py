@@ -17,7 +17,6 @@ builds a model of one layer (27 cells). Then:
 """
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -25,18 +24,21 @@ import tempfile
 import gemmi
 import numpy as np
 
+import converted_structure
+from converted_structure import convert, read_weights
+
 AMU_G_CM3 = 1.6605388   # g/cm^3 for 1 amu per cubic Angstrom
 REL_TOL = 2e-5          # printed values carry 6 or 7 significant digits
 MASS_REL_TOL = 2e-4     # the program's element masses against gemmi's
 POS_TOL = 1e-4          # Angstrom
 
-# CIF file, base name, the converter's replies (input type, CIF by name, the name,
-# setting where asked, tolerance, ordering list, weights, ATOMS file and .urms file).
+# CIF file, base name, the converter's replies after the name (setting where asked,
+# tolerance, ordering list, weights, ATOMS file and .urms file).
 CASES = [
-    ("examples/nacl.cif", "nacl", "\n2\nnacl\n\n\n0\n0\n"),
-    ("tests/data/cif/nacl.cif", "nacl", "\n2\nnacl\n\n\n0\n0\n"),
-    ("tests/data/cif/quartz.cif", "quartz", "\n2\nquartz\n\n\n0\n0\n"),
-    ("tests/data/cif/zro2.cif", "zro2", "\n2\nzro2\n1\n\n\n0\n0\n0\n"),
+    ("examples/nacl.cif", "nacl", "\n\n0\n0\n"),
+    ("tests/data/cif/nacl.cif", "nacl", "\n\n0\n0\n"),
+    ("tests/data/cif/quartz.cif", "quartz", "\n\n0\n0\n"),
+    ("tests/data/cif/zro2.cif", "zro2", "1\n\n\n0\n0\n0\n"),
 ]
 
 
@@ -46,19 +48,11 @@ def close(got, want, rel, what, errors):
 
 
 def read_zarn(path):
-    """Cell atoms as (type, weight, fractional position) and the type symbols."""
-    with open(path) as f:
-        lines = f.read().split("\n")
-    natoms = int(lines[1].split()[2])
-    weighting = int(lines[1].split()[5])
-    slots = re.findall(r"(\d+)=(..)", lines[6][len(" atomic coords... (types:"):])
-    symbols = {int(t): s.strip() for t, s in slots}
-    atoms = []
-    for rec in lines[7:7 + natoms]:
-        w = rec.split()
-        weight = float(w[5]) if weighting and len(w) > 5 and w[5][0].isdigit() else 1.0
-        atoms.append((int(w[1]), weight, np.array([float(v) for v in w[2:5]])))
-    return atoms, symbols, weighting
+    """Cell atoms as (type, weight, fractional position), the type symbols and the
+    weighting mode."""
+    _, frac, types, symbols = converted_structure.read_zarn(path)
+    weighting, weights = read_weights(path)
+    return [(int(t), w, f) for t, w, f in zip(types, weights, frac)], symbols, weighting
 
 
 def summary_value(console, label):
@@ -69,14 +63,9 @@ def summary_value(console, label):
 def check_case(kadro, driver, src, cif, base, replies):
     errors = []
     with tempfile.TemporaryDirectory(prefix="kz_oracle_") as tmp:
-        shutil.copy(os.path.join(src, cif), tmp)
-        shutil.copy(os.path.join(src, "examples", "kadro.dat"), tmp)
-        env = dict(os.environ, G_F=tmp + "/")
-        r = subprocess.run([kadro], input=replies.encode(), cwd=tmp, env=env,
-                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
-        zarn = os.path.join(tmp, base + ".zarn")
-        if r.returncode != 0 or not os.path.exists(zarn):
-            return ["converter failed (status %d)" % r.returncode]
+        zarn = convert(kadro, src, tmp, base, replies, cif)
+        if zarn is None:
+            return ["converter failed"]
         # Replies: continue after "All atoms are inside the cell", then one layer.
         r = subprocess.run([driver, zarn], input=b"\n1\n", cwd=tmp,
                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
