@@ -27,7 +27,7 @@ bool finite_point(const Vec3& p) {
 
 }  // namespace
 
-CellIndex::CellIndex(const std::vector<Vec3>& pos, double cutoff) {
+CellIndex::CellIndex(const std::vector<Vec3>& pos, double cutoff) : atoms_(pos.size()) {
   if (!std::isfinite(cutoff)) return;
   usable_ = true;
 
@@ -89,6 +89,15 @@ CellIndex::CellIndex(const std::vector<Vec3>& pos, double cutoff) {
     z_[at] = pos[k][2];
     index_[at] = static_cast<int>(k) + 1;
   }
+}
+
+std::size_t CellIndex::candidates(const Vec3& p) const {
+  if (!usable_) return atoms_;
+  std::size_t n = 0;
+  for_each_run(p, [&](const float*, const float*, const float*, const int*, int run) {
+    n += static_cast<std::size_t>(run);
+  });
+  return n;
 }
 
 // Monotonic in the coordinate, so every atom between two coordinates lies in a cell

@@ -31,6 +31,9 @@ class CellIndex {
   template <class Visit>
   void for_each_run(const Vec3& p, Visit&& visit) const;
 
+  // How many atoms the runs around p hold: every atom where the grid is not usable.
+  std::size_t candidates(const Vec3& p) const;
+
   // Number of cells along x, y, z (for tests and the benchmark).
   int cells(int axis) const { return n_[axis]; }
 
@@ -43,6 +46,7 @@ class CellIndex {
   int cell_of(double coordinate, int axis) const;
 
   bool usable_ = false;
+  std::size_t atoms_ = 0;  // atoms the grid was built over
   double radius_ = 0.0;  // search radius with its safety margin, Angstrom
   double coordinate_slack_ = 0.0;  // rounding allowance of the largest coordinate
   double origin_[3] = {0, 0, 0};

@@ -38,7 +38,12 @@ void ordered_parallel(int n, int chunk_size, int threads, Work&& work, Take&& ta
   }
 
   const int slots = 2 * threads;
-  std::vector<Chunk> chunks(static_cast<std::size_t>(slots));
+  // Each chunk on cache lines of its own: workers filling neighbouring chunks would
+  // otherwise write to the same line at every item they add.
+  struct alignas(64) Slot {
+    Chunk chunk;
+  };
+  std::vector<Slot> chunks(static_cast<std::size_t>(slots));
   std::vector<char> ready(static_cast<std::size_t>(slots), 0);
   std::mutex mutex;
   std::condition_variable to_workers, to_taker;
@@ -61,7 +66,7 @@ void ordered_parallel(int n, int chunk_size, int threads, Work&& work, Take&& ta
       try {
         int first, end;
         range(c, first, end);
-        work(first, end, chunks[static_cast<std::size_t>(c % slots)]);
+        work(first, end, chunks[static_cast<std::size_t>(c % slots)].chunk);
       } catch (...) {
         std::lock_guard<std::mutex> lock(mutex);
         if (!failure) failure = std::current_exception();
@@ -72,7 +77,7 @@ void ordered_parallel(int n, int chunk_size, int threads, Work&& work, Take&& ta
       }
       std::lock_guard<std::mutex> lock(mutex);
       ready[static_cast<std::size_t>(c % slots)] = 1;
-      to_taker.notify_all();
+      to_taker.notify_one();
     }
   };
 
@@ -104,13 +109,13 @@ void ordered_parallel(int n, int chunk_size, int threads, Work&& work, Take&& ta
     }
     int first, end;
     range(c, first, end);
-    const bool more = take(first, end, chunks[slot]);
+    const bool more = take(first, end, chunks[slot].chunk);
     {
       std::lock_guard<std::mutex> lock(mutex);
       ready[slot] = 0;
       ++next_take;
     }
-    to_workers.notify_all();
+    to_workers.notify_one();  // one more chunk may be claimed
     if (!more) break;
   }
   {

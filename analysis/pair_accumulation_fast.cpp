@@ -49,13 +49,9 @@ bool accumulate_pairs_fast(const ModelAtoms& model, int natoms, int first_origin
   const bool weighted = settings.weighting_mode != 0;
   const std::size_t row = static_cast<std::size_t>(hist.npoints) + 1;
   const int n = last_origin - first_origin + 1;
-  // Chunks small enough to spread over the threads, and to bound the pairs held at once
-  // where the cut-off lets most of the model in.
-  const std::size_t budget = std::size_t{1} << 20;  // pairs per chunk, worst case
-  const int by_threads = std::max(n, 0) / (threads * 16) + 1;
-  const int by_memory =
-      static_cast<int>(std::max<std::size_t>(1, budget / (model.pos.size() + 1)));
-  const int chunk_size = std::min({by_threads, by_memory, 64});
+  const int chunk_size = origins_per_chunk(grid, n, threads, [&](int o) -> const Vec3& {
+    return model.pos[static_cast<std::size_t>(first_origin + o - 1)];
+  });
 
   auto work = [&](int first, int end, PairChunk& chunk) {
     chunk.offsets.clear();

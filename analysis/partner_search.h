@@ -34,12 +34,9 @@ void partner_lists(const std::vector<Vec3>& pos, const std::vector<int>& origins
   };
   const CellIndex grid(pos, cutoff);
   const int n = static_cast<int>(origins.size());
-  // Chunks small enough to spread over the threads, and to bound the lists held at once
-  // where the cut-off lets most of the model in.
-  const std::size_t budget = std::size_t{1} << 20;  // partners per chunk, worst case
-  const int by_threads = n / (threads * 16) + 1;
-  const int by_memory = static_cast<int>(std::max<std::size_t>(1, budget / (pos.size() + 1)));
-  const int chunk_size = std::min({by_threads, by_memory, 64});
+  const int chunk_size = origins_per_chunk(grid, n, threads, [&](int o) -> const Vec3& {
+    return pos[static_cast<std::size_t>(origins[static_cast<std::size_t>(o)] - 1)];
+  });
 
   ordered_parallel<Chunk>(
       n, chunk_size, threads,

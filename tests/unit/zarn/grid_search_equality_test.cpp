@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/distance_analysis.h"
+#include "analysis/near_pairs.h"
 #include "analysis/neighbour_lists.h"
 #include "analysis/pair_accumulation_fast.h"
 #include "tests/unit/scratch_dir.h"
@@ -133,18 +134,29 @@ bool same_bits(const std::vector<float>& a, const std::vector<float>& b) {
 TEST(GridSearchEquality, PairHistograms) {
   struct Settings {
     const char* what;
-    float rmax, dr, rmin;
+    float rmax, dr, rmin;  // rmax 0: the distance d0 of the first origin atom's nearest
+                           // neighbour, dr d0/64 (the range ends at a pair's distance)
   };
   const Settings settings[] = {
       {"defaults", 10.0f, 0.01f, 0.01f},
       {"coarse bins", 7.5f, 0.3f, 0.3f},
       {"rmin above the range", 2.0f, 0.05f, 3.2f},
-      {"bin edge at a quartz Si-O distance", 1.6097f, 0.0016097f, 0.01f},
+      {"range ending at an occurring distance", 0.0f, 0.0f, 0.01f},
       {"range beyond the model", 200.0f, 0.5f, 0.5f},
   };
   for (const Fixture& f : fixtures()) {
     const ZarnRun run = load(f);
-    for (const Settings& s : settings) {
+    float nearest = 1e30f;
+    const Vec3& first = run.model.pos[static_cast<std::size_t>(run.origin_first() - 1)];
+    for (const Vec3& p : run.model.pos) {
+      const float d = pair_distance(first, p);
+      if (d > 0.0f && d < nearest) nearest = d;
+    }
+    for (Settings s : settings) {
+      if (s.rmax == 0.0f) {
+        s.rmax = nearest;
+        s.dr = nearest / 64.0f;
+      }
       const int npoints = static_cast<int>(std::lround(s.rmax / s.dr));
       const PairLoopSettings loop{s.rmin, s.dr, npoints, run.weighting_mode};
       const Accumulated plain = accumulate(run, loop, 0);
