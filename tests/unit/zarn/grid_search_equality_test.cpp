@@ -12,6 +12,7 @@
 #include "analysis/near_pairs.h"
 #include "analysis/neighbour_lists.h"
 #include "analysis/pair_accumulation_fast.h"
+#include "analysis/pair_histograms.h"
 #include "tests/unit/scratch_dir.h"
 #include "tests/unit/zarn/console_run.h"
 #include "tests/unit/zarn/hand_runs.h"
@@ -180,6 +181,39 @@ TEST(GridSearchEquality, FlagFromAPairBeyondTheRange) {
     const bool plain = accumulate(run, loop, 0).below_minimum;
     EXPECT_EQ(plain, rmin > 3.9f);
     for (int threads : {1, 8}) EXPECT_EQ(accumulate(run, loop, threads).below_minimum, plain);
+  }
+}
+
+// The whole distribution-function step on replies: its console (progress lines and the
+// below-minimum warning), the histograms and the total.
+TEST(GridSearchEquality, DistributionFunctionStep) {
+  struct Case {
+    std::size_t fixture;
+    std::string replies;  // range, minimum distance, normalisation, total, scattering lengths
+    const char* shows;    // a line the plain loop's console holds
+  };
+  const std::vector<Case> cases = {
+      {1, "6 0.02\n\n1\n1\n\n\n", "Calculating contribution for atom 288 (type 1) of 288 atoms"},
+      {5, "4 0.05\n0.3\n2\n1\n\n\n", "**WARNING** Distances less than the minimum were found"},
+  };
+  for (const Case& c : cases) {
+    const Fixture& f = fixtures()[c.fixture];
+    const ZarnRun loaded = load(f);
+    std::vector<std::string> results;
+    for (int threads : {0, 1, 8}) {
+      ZarnRun run = loaded;
+      run.search_threads = threads;
+      const ConsoleRun r = run_on_replies(c.replies, [&](Console& con) { pair_histograms(con, run); });
+      EXPECT_EQ(r.error, "") << f.name;
+      std::string bits(reinterpret_cast<const char*>(run.histograms.values.data()),
+                       run.histograms.values.size() * sizeof(float));
+      bits.append(reinterpret_cast<const char*>(run.total_rdf.data()),
+                  run.total_rdf.size() * sizeof(float));
+      results.push_back(r.out + bits);
+    }
+    EXPECT_NE(results[0].find(c.shows), std::string::npos) << f.name;
+    EXPECT_EQ(results[1], results[0]) << f.name << ", 1 thread";
+    EXPECT_EQ(results[2], results[0]) << f.name << ", 8 threads";
   }
 }
 
