@@ -247,15 +247,33 @@ StepOutput run_step(ZarnRun run, int threads, const std::string& replies, Step s
   return o;
 }
 
+// A run of a step on one of the fixtures.
+struct StepCase {
+  std::size_t fixture;
+  const char* what;
+  std::string replies;
+};
+
+// The step with the grid search on 1 and 8 threads gives the plain loop's console, files
+// and lists; returns the plain loop's.
+template <class Step>
+StepOutput expect_same_as_plain(const StepCase& c, Step step) {
+  const Fixture& f = fixtures()[c.fixture];
+  const ZarnRun run = load(f);
+  const StepOutput plain = run_step(run, 0, c.replies, step);
+  for (int threads : {1, 8}) {
+    SCOPED_TRACE(f.name + ", " + c.what + ", threads " + std::to_string(threads));
+    const StepOutput fast = run_step(run, threads, c.replies, step);
+    EXPECT_EQ(fast.console, plain.console);
+    EXPECT_EQ(fast.files, plain.files);
+  }
+  return plain;
+}
+
 TEST(GridSearchEquality, DistanceAnalysis) {
-  struct Case {
-    std::size_t fixture;
-    const char* what;
-    std::string replies;
-  };
   // Per pass: range; first pass of a crystal: origin option and cell-index option; unique
   // option; bond-valence option (and its parameters); another pass.
-  const std::vector<Case> cases = {
+  const std::vector<StepCase> cases = {
       {0, "origin cell, cell index, bond valences, three passes",
        "1.5 2.5\n1\n2\n1\n2\n1 2 1.61\n1 1 2.2\n\n2\n"
        "2.6 0.4\n2\n1\n2\n"
@@ -266,47 +284,23 @@ TEST(GridSearchEquality, DistanceAnalysis) {
       {4, "sharp triclinic, origin cell, wide range", "0 7\n1\n2\n1\n1\n1\n"},
       {5, "molecule, range from below zero", "-1 3\n1\n2\n2 1 1.2\n\n1\n"},
   };
-  for (const Case& c : cases) {
-    const Fixture& f = fixtures()[c.fixture];
-    const ZarnRun run = load(f);
-    const StepOutput plain = run_step(run, 0, c.replies, distance_analysis);
-    ASSERT_NE(plain.files[0], "") << f.name << ": " << c.what;
-    for (int threads : {1, 8}) {
-      SCOPED_TRACE(f.name + ", " + c.what + ", threads " + std::to_string(threads));
-      const StepOutput fast = run_step(run, threads, c.replies, distance_analysis);
-      EXPECT_EQ(fast.console, plain.console);
-      EXPECT_EQ(fast.files, plain.files);
-    }
-  }
+  for (const StepCase& c : cases)
+    EXPECT_NE(expect_same_as_plain(c, distance_analysis).files[0], "") << c.what;
 }
 
 TEST(GridSearchEquality, NeighbourLists) {
-  struct Case {
-    std::size_t fixture;
-    const char* what;
-    std::string replies;  // minimum and maximum bond length, asked again after a list overflows
-  };
-  const std::vector<Case> cases = {
+  // Minimum and maximum bond length, asked again after a list overflows.
+  const std::vector<StepCase> cases = {
       {0, "Si-O bonds", "1.5\n1.7\n"},
       {0, "too many neighbours, then a range ending at a bond length", "0\n5\n1.6097\n2.7\n"},
       {2, "origin cell of a block without layers", "0\n3.2\n"},
       {4, "sharp triclinic", "0\n4.5\n"},
       {5, "molecule, minimum zero", "0\n2\n"},
   };
-  for (const Case& c : cases) {
-    const Fixture& f = fixtures()[c.fixture];
-    const ZarnRun run = load(f);
-    const auto step = [&](Console& con, ZarnRun& r) {
+  for (const StepCase& c : cases)
+    expect_same_as_plain(c, [](Console& con, ZarnRun& r) {
       neighbour_lists(con, r, r.origin_first(), r.origin_last(), 2);
-    };
-    const StepOutput plain = run_step(run, 0, c.replies, step);
-    for (int threads : {1, 8}) {
-      SCOPED_TRACE(f.name + ", " + c.what + ", threads " + std::to_string(threads));
-      const StepOutput fast = run_step(run, threads, c.replies, step);
-      EXPECT_EQ(fast.console, plain.console);
-      EXPECT_EQ(fast.files, plain.files);
-    }
-  }
+    });
 }
 
 }  // namespace
