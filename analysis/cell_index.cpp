@@ -1,4 +1,4 @@
-// A uniform grid of linked cells over the model's positions that narrows a pair search to nearby atoms.
+// A uniform grid of linked cells over the model positions: pair searches see only nearby atoms.
 #include "analysis/cell_index.h"
 
 #include <algorithm>
@@ -14,8 +14,8 @@ namespace {
 // underflow). The search radius adds a relative margin twenty times larger and an
 // absolute one for the double-precision grid arithmetic on coordinates up to `extent`.
 constexpr double kRelativeMargin = 1e-5;
-constexpr double kAbsoluteMargin = 1e-6;          // Angstrom
-constexpr double kCoordinateMargin = 1e-12;       // times the largest |coordinate|
+constexpr double kAbsoluteMargin = 1e-6;     // Angstrom
+constexpr double kCoordinateMargin = 1e-12;  // times the largest |coordinate|
 // Cells per atom at the most: a cut-off small against the atoms' spacing widens the cells
 // so that the grid stays within a few words per atom.
 constexpr double kMaxCellsPerAtom = 2.0;
@@ -59,8 +59,7 @@ CellIndex::CellIndex(const std::vector<Vec3>& pos, double cutoff) : atoms_(pos.s
     width_ *= kCellGrowth;
   }
   inverse_width_ = 1.0 / width_;
-  for (int a = 0; a < 3; ++a)
-    n_[a] = static_cast<int>(std::floor((hi[a] - lo[a]) / width_)) + 1;
+  for (int a = 0; a < 3; ++a) n_[a] = static_cast<int>(std::floor((hi[a] - lo[a]) / width_)) + 1;
 
   // Counting sort of the finite atoms by cell; equal cells keep the model order.
   const std::size_t ncells = static_cast<std::size_t>(n_[0]) * n_[1] * n_[2];
@@ -69,8 +68,7 @@ CellIndex::CellIndex(const std::vector<Vec3>& pos, double cutoff) : atoms_(pos.s
   for (std::size_t k = 0; k < pos.size(); ++k) {
     if (!finite_point(pos[k])) continue;
     const std::size_t c =
-        (static_cast<std::size_t>(cell_of(pos[k][2], 2)) * n_[1] + cell_of(pos[k][1], 1)) *
-            n_[0] +
+        (static_cast<std::size_t>(cell_of(pos[k][2], 2)) * n_[1] + cell_of(pos[k][1], 1)) * n_[0] +
         cell_of(pos[k][0], 0);
     cell[k] = c;
     ++start_[c + 1];

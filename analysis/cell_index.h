@@ -1,4 +1,4 @@
-// A uniform grid of linked cells over the model's positions that narrows a pair search to nearby atoms.
+// A uniform grid of linked cells over the model positions: pair searches see only nearby atoms.
 #pragma once
 #include <cstddef>
 #include <vector>
@@ -46,16 +46,16 @@ class CellIndex {
   int cell_of(double coordinate, int axis) const;
 
   bool usable_ = false;
-  std::size_t atoms_ = 0;  // atoms the grid was built over
-  double radius_ = 0.0;  // search radius with its safety margin, Angstrom
+  std::size_t atoms_ = 0;          // atoms the grid was built over
+  double radius_ = 0.0;            // search radius with its safety margin, Angstrom
   double coordinate_slack_ = 0.0;  // rounding allowance of the largest coordinate
   double origin_[3] = {0, 0, 0};
-  double width_ = 1.0;   // cell edge, Angstrom
+  double width_ = 1.0;  // cell edge, Angstrom
   double inverse_width_ = 1.0;
   int n_[3] = {1, 1, 1};
-  std::vector<std::size_t> start_;    // atoms of cell c: [start_[c], start_[c+1])
-  std::vector<float> x_, y_, z_;      // coordinates in cell order
-  std::vector<int> index_;            // 1-based model indices in cell order
+  std::vector<std::size_t> start_;  // atoms of cell c: [start_[c], start_[c+1])
+  std::vector<float> x_, y_, z_;    // coordinates in cell order
+  std::vector<int> index_;          // 1-based model indices in cell order
 };
 
 template <class Visit>

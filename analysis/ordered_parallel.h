@@ -57,9 +57,8 @@ void ordered_parallel(int n, int chunk_size, int threads, Work&& work, Take&& ta
       int c;
       {
         std::unique_lock<std::mutex> lock(mutex);
-        to_workers.wait(lock, [&] {
-          return stop || next_claim >= nchunks || next_claim < next_take + slots;
-        });
+        to_workers.wait(
+            lock, [&] { return stop || next_claim >= nchunks || next_claim < next_take + slots; });
         if (stop || next_claim >= nchunks) return;
         c = next_claim++;
       }

@@ -1,4 +1,4 @@
-// The pair loop of the histograms through the grid of model positions, on threads, with the plain loop's bits.
+// The histograms' pair loop through the grid of model positions, on threads, bit for bit.
 #include "analysis/pair_accumulation_fast.h"
 
 #include <algorithm>
@@ -24,6 +24,7 @@ struct WeightedHit {
 struct PairChunk {
   std::vector<std::uint32_t> offsets;  // without weighting: bins within the origin type's rows
   std::vector<WeightedHit> hits;       // with weighting, each origin's sorted by partner
+  std::vector<WeightedHit> scratch;    // room for the sort
   std::vector<std::size_t> ends;       // end of each origin's pairs
   bool below_minimum = false;
 };
@@ -86,8 +87,8 @@ bool accumulate_pairs_fast(const ModelAtoms& model, int natoms, int first_origin
         chunk.hits.push_back(WeightedHit{k, offset, contribution});
       });
       if (weighted) {
-        std::sort(chunk.hits.begin() + static_cast<std::ptrdiff_t>(begin), chunk.hits.end(),
-                  [](const WeightedHit& a, const WeightedHit& b) { return a.k < b.k; });
+        sort_by_model_index(chunk.hits, begin, chunk.scratch,
+                            [](const WeightedHit& h) { return h.k; });
         chunk.ends.push_back(chunk.hits.size());
       } else {
         chunk.ends.push_back(chunk.offsets.size());

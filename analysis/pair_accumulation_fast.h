@@ -1,4 +1,4 @@
-// The pair loop of the histograms through the grid of model positions, on threads, with the plain loop's bits.
+// The histograms' pair loop through the grid of model positions, on threads, bit for bit.
 #pragma once
 #include "analysis/pair_accumulation.h"
 

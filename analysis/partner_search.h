@@ -1,4 +1,4 @@
-// The accepted partners of many origin atoms: a grid search on threads, handed over in origin order.
+// Accepted partners of many origin atoms: grid search on threads, handed over in origin order.
 #pragma once
 #include <algorithm>
 #include <cstddef>
@@ -31,6 +31,7 @@ void partner_lists(const std::vector<Vec3>& pos, const std::vector<int>& origins
   struct Chunk {
     std::vector<Partner> partners;  // the chunk's lists one after another
     std::vector<std::size_t> ends;  // end of each origin's list in `partners`
+    std::vector<Partner> scratch;   // room for the sort
   };
   const CellIndex grid(pos, cutoff);
   const int n = static_cast<int>(origins.size());
@@ -51,9 +52,8 @@ void partner_lists(const std::vector<Vec3>& pos, const std::vector<int>& origins
             for_each_near_pair(grid, p, [&](int k, float d) {
               if (accept(i, k, d)) chunk.partners.push_back(Partner{k, d});
             });
-            std::sort(chunk.partners.begin() + static_cast<std::ptrdiff_t>(begin),
-                      chunk.partners.end(),
-                      [](const Partner& a, const Partner& b) { return a.index < b.index; });
+            sort_by_model_index(chunk.partners, begin, chunk.scratch,
+                                [](const Partner& p) { return p.index; });
           } else {
             for (std::size_t k = 1; k <= pos.size(); ++k) {
               const float d = pair_distance(p, pos[k - 1]);

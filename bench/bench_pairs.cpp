@@ -1,4 +1,4 @@
-// Times one pair search of the analysis program on a structure file: the plain loop or the grid search.
+// Times one pair search of the analysis program on a structure file: plain loop or grid search.
 //
 //   bench_pairs histograms FILE LAYERS RMAX DR THREADS
 //   bench_pairs distances  FILE LAYERS A B THREADS
@@ -63,9 +63,9 @@ int histograms(const ZarnRun& run, float rmax, float dr, int threads) {
   for (const kz::CellAtom& a : run.cell_atoms) weights.push_back(a.weight);
   const kz::PairLoopSettings loop{dr, dr, npoints, run.weighting_mode};
   const auto start = std::chrono::steady_clock::now();
-  const bool below = kz::accumulate_pairs_fast(run.model, run.natoms, run.origin_first(),
-                                               run.origin_last(), loop, factor, weights, hist,
-                                               kz::OriginProgress(), threads);
+  const bool below =
+      kz::accumulate_pairs_fast(run.model, run.natoms, run.origin_first(), run.origin_last(), loop,
+                                factor, weights, hist, kz::OriginProgress(), threads);
   const double t = seconds_since(start);
   // Pairs counted (weighted: their weights), every bin's value over its origin type's factor.
   double pairs = 0.0;

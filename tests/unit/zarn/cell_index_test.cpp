@@ -1,8 +1,9 @@
-// The grid over model positions: every atom within the cut-off is a candidate, once, and non-finite input is handled.
+// The grid over model positions finds every atom within the cut-off once; non-finite input.
 #include "analysis/cell_index.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "analysis/near_pairs.h"
+#include "analysis/partner_search.h"
 
 namespace kz {
 namespace {
@@ -24,7 +26,8 @@ std::vector<Vec3> random_block(int n, float ex, float ey, float ez, float shift,
   std::mt19937 gen(seed);
   std::uniform_real_distribution<float> u(0.0f, 1.0f);
   std::vector<Vec3> pos;
-  for (int k = 0; k < n; ++k) pos.push_back({shift + ex * u(gen), shift + ey * u(gen), shift + ez * u(gen)});
+  for (int k = 0; k < n; ++k)
+    pos.push_back({shift + ex * u(gen), shift + ey * u(gen), shift + ez * u(gen)});
   return pos;
 }
 
@@ -60,8 +63,10 @@ void expect_complete(const std::vector<Vec3>& pos, const std::vector<Vec3>& quer
     });
     for (std::size_t k = 1; k <= pos.size(); ++k) {
       const float d = plain_distance(queries[qi], pos[k - 1]);
-      if (d <= cutoff) ASSERT_EQ(seen[k], 1) << what << ": query " << qi << ", atom " << k << ", d " << d;
-      else ASSERT_LE(seen[k], 1) << what;
+      if (d <= cutoff)
+        ASSERT_EQ(seen[k], 1) << what << ": query " << qi << ", atom " << k << ", d " << d;
+      else
+        ASSERT_LE(seen[k], 1) << what;
     }
   }
 }
@@ -74,7 +79,7 @@ TEST(CellIndex, EveryAtomWithinTheCutOffIsACandidate) {
   };
   std::vector<Vec3> far = random_block(300, 30, 30, 30, 1.0e5f, 3);  // coarse float spacing
   std::vector<Vec3> flat = random_block(400, 40, 40, 0, 0, 4);       // a layer of zero height
-  std::vector<Vec3> point(5, Vec3{1.5f, -2.0f, 3.0f});                // all atoms at one point
+  std::vector<Vec3> point(5, Vec3{1.5f, -2.0f, 3.0f});               // all atoms at one point
   const std::vector<Case> cases = {
       {"cube, typical", random_block(800, 25, 25, 25, -3, 1), 4.0},
       {"cube, cut-off beyond the block", random_block(300, 10, 10, 10, 0, 2), 50.0},
@@ -146,6 +151,34 @@ TEST(CellIndex, NonFiniteInput) {
   }
   for (double cutoff : {static_cast<double>(inf), static_cast<double>(nan)})
     EXPECT_FALSE(CellIndex(pos, cutoff).usable()) << cutoff;
+}
+
+// Partners sorted into model order after an unsorted head, whatever the run's length and
+// the number of 9-bit digits of its indices.
+TEST(SortByModelIndex, MatchesAComparisonSort) {
+  struct Case {
+    std::size_t head, n;
+    int largest;
+  };
+  std::mt19937 gen(5);
+  for (const Case& c : {Case{0, 0, 10}, Case{3, 5, 10}, Case{0, 255, 400}, Case{7, 256, 511},
+                        Case{2, 300, 511}, Case{0, 3000, 189000}, Case{1, 5000, 1 << 27}}) {
+    std::vector<int> pool(static_cast<std::size_t>(c.largest));
+    for (int k = 0; k < c.largest; ++k) pool[static_cast<std::size_t>(k)] = k + 1;
+    std::shuffle(pool.begin(), pool.end(), gen);
+    std::vector<Partner> v;
+    for (std::size_t i = 0; i < c.head + c.n; ++i)
+      v.push_back(Partner{pool[i], static_cast<float>(pool[i]) * 0.5f});
+    std::vector<Partner> want = v;
+    std::sort(want.begin() + static_cast<std::ptrdiff_t>(c.head), want.end(),
+              [](const Partner& a, const Partner& b) { return a.index < b.index; });
+    std::vector<Partner> scratch;
+    sort_by_model_index(v, c.head, scratch, [](const Partner& p) { return p.index; });
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      ASSERT_EQ(v[i].index, want[i].index) << c.n << " at " << i;
+      ASSERT_EQ(v[i].d, want[i].d) << c.n << " at " << i;
+    }
+  }
 }
 
 // Narrowing pays only when the cells are small against the block.

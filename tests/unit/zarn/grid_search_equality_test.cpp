@@ -1,4 +1,4 @@
-// The grid searches on threads give the plain loops' results bit for bit: histograms, distance analysis, neighbour lists.
+// Grid searches on threads give the plain loops' histograms, distances and lists bit for bit.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -122,8 +122,9 @@ Accumulated accumulate(const ZarnRun& run, const PairLoopSettings& s, int thread
   for (const CellAtom& a : run.cell_atoms) weights.push_back(a.weight);
   Accumulated a;
   const OriginProgress note = [&](int i) { a.progress.push_back(i); };
-  a.below_minimum = accumulate_pairs_fast(run.model, run.natoms, run.origin_first(),
-                                          run.origin_last(), s, factor, weights, hist, note, threads);
+  a.below_minimum =
+      accumulate_pairs_fast(run.model, run.natoms, run.origin_first(), run.origin_last(), s, factor,
+                            weights, hist, note, threads);
   a.values = hist.values;
   return a;
 }
@@ -203,7 +204,8 @@ TEST(GridSearchEquality, DistributionFunctionStep) {
     for (int threads : {0, 1, 8}) {
       ZarnRun run = loaded;
       run.search_threads = threads;
-      const ConsoleRun r = run_on_replies(c.replies, [&](Console& con) { pair_histograms(con, run); });
+      const ConsoleRun r =
+          run_on_replies(c.replies, [&](Console& con) { pair_histograms(con, run); });
       EXPECT_EQ(r.error, "") << f.name;
       std::string bits(reinterpret_cast<const char*>(run.histograms.values.data()),
                        run.histograms.values.size() * sizeof(float));

@@ -1,4 +1,4 @@
-// Chunks worked on several threads are taken in item order; early stops, failures and the thread count.
+// Chunks worked on threads are taken in item order; early stops, failures, the thread count.
 #include "analysis/ordered_parallel.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,8 @@ TEST(OrderedParallel, TakesEveryItemOnceInOrder) {
           return true;
         });
     ASSERT_EQ(static_cast<int>(taken.size()), c.n) << c.n << " " << c.chunk << " " << c.threads;
-    for (int i = 0; i < c.n; ++i) ASSERT_EQ(taken[static_cast<std::size_t>(i)], static_cast<long>(i) * i);
+    for (int i = 0; i < c.n; ++i)
+      ASSERT_EQ(taken[static_cast<std::size_t>(i)], static_cast<long>(i) * i);
   }
 }
 
