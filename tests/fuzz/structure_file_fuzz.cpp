@@ -45,6 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run.structure_file_name = name;
   try {
     kz::read_structure_file(con, run);
+    // What the reader lets through fits the tables (a negative type count passes it with
+    // no types: the summary stops on it).
+    if (run.natoms < 0 || run.natoms > kz::kMaxCellAtoms) std::abort();
+    if (run.ntypes > kz::kMaxTypes) std::abort();
+    if (run.cell_atoms.size() != static_cast<std::size_t>(run.natoms)) std::abort();
+    if (run.atom_types.size() != static_cast<std::size_t>(run.ntypes > 0 ? run.ntypes : 0))
+      std::abort();
     kz::cell_summary(con, run);
     kz::build_model(con, run);
     // What the later steps rely on: a model within its capacity, every atom of a type

@@ -1,0 +1,65 @@
+// Fuzz target: zarn.tmp of any contents through the analysis program's start-up (the
+// remembered name, the base-name question, zarn.tmp rewritten, the structure-file search).
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Model/console.h"
+#include "Model/run_stop.h"
+#include "analysis/run_state.h"
+#include "analysis/zarn.h"
+#include "analysis/zarn_last_input.h"
+#include "tests/fuzz/private_dir.h"
+
+namespace {
+
+// zarn.tmp is looked up in the working directory: the process works in a private one.
+void enter_private_dir() {
+  static const kz_fuzz::PrivateDir dir("zarn_tmp");
+  static const bool entered = ::chdir(dir.path.c_str()) == 0;
+  if (!entered) std::abort();
+}
+
+// Replies to the name question: the remembered default, then a name of its own when the
+// default is refused (no default, or one too long for the names made from it).
+const char* const kReplies[] = {"\nquartz\n", "\n\n\nquartz.ZARN\n", ""};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  enter_private_dir();
+  {
+    std::ofstream f("zarn.tmp", std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!f) std::abort();
+  }
+  std::istringstream in(kReplies[size % 3]);
+  std::ostringstream out;
+  kz::Console con{in, out};
+  kz::ZarnRun run;
+  bool stopped = false;
+  try {
+    kz::start_up(con, run);  // no structure file is there: it stops
+  } catch (const kz::ProgramStop& stop) {
+    stopped = stop.status == kz::kExitError;
+  } catch (const kz::RunTimeError&) {
+    return 0;
+  }
+  if (!stopped) std::abort();
+  if (run.base_name.size() > 190) std::abort();
+  // A name that names a file is remembered, and the next run offers it again.
+  if (run.base_name.find('\0') == std::string::npos) {
+    std::string again, path;
+    std::ostringstream quiet;
+    std::istringstream none;
+    kz::Console probe{none, quiet};
+    if (!kz::read_zarn_tmp(probe, again, path)) std::abort();
+    if (again != run.base_name) std::abort();
+  }
+  return 0;
+}
