@@ -119,22 +119,28 @@ int open_new_file(Console& con, const std::string& name, std::ofstream& file, in
   return error;
 }
 
-void close_new_file(std::ofstream& file, const std::string& name) {
-  if (!file.is_open()) return;
-  // A write that failed earlier left its cause in errno; else the close (the last
-  // flush) sets it.
+bool close_new_file(Console& con, std::ofstream& file, const std::string& name) {
+  if (!file.is_open()) return false;
+  // The stream buffers its records: the system's refusal (ENOSPC, EFBIG) may only come
+  // with the last flush. A write that failed earlier left its cause in errno, unless a
+  // later call replaced it; the close then tries the buffered rest again and sets it.
   int err = errno;
-  if (!file.fail()) {
+  bool written = !file.fail();
+  if (written) {
     errno = 0;
     file.close();
-    if (!file.fail()) return;
+    written = !file.fail();
     err = errno;
   } else {
+    errno = 0;
     file.close();
+    if (errno != 0) err = errno;
   }
-  std::string what = "cannot write the file " + trim_right(name);
-  if (err != 0) what += ": " + std::string(std::strerror(err));
-  throw RunTimeError(what);
+  if (written) return true;
+  const std::string why = err > 0 ? std::strerror(err) : "the write failed";
+  // One text: the line stays whole however long the name is.
+  write_free(con.out, "** ERROR: file " + trim_right(name) + " is incomplete: " + why);
+  return false;
 }
 
 void report_open_failure(Console& con, const std::string& name, int iostat, int unit,

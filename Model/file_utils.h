@@ -26,10 +26,12 @@ int check_file(Console& con, std::string& name, std::string& full, int iopt, int
 int open_new_file(Console& con, const std::string& name, std::ofstream& file, int unit,
                   int record_length, int il, int ia, int iout);
 
-// Closes a file that open_new_file opened. A write that failed (a full disk, a file
-// too large) ends the run as the run time's write error does: RunTimeError naming the
-// file and the cause, so a cut file never passes for a whole one.
-void close_new_file(std::ofstream& file, const std::string& name);
+// Closes a file that open_new_file opened and returns true when every record written to
+// it reached it. A file that never opened returns false silently (its open failure has
+// been reported); one whose writing failed (a full disk, a file-size limit) returns false
+// after one console line naming the file and the system's reason. The run goes on; the
+// file keeps what reached it.
+bool close_new_file(Console& con, std::ofstream& file, const std::string& name);
 
 // The nine-line report of open_new_file on a file that could not be opened for writing:
 // `iostat` is the platform's error code (errno), the other values as passed to it.

@@ -122,14 +122,14 @@ void bond_angle_analysis(Console& con, ZarnRun& run) {
       gap_due = false;
     }
   }
-  file.close();
+  const bool written = close_new_file(con, file, name);
   write_free(con.out);
   // A file that could not be created (reported when it was opened) or not written whole
-  // is not announced as written.
-  if (file.fail())
-    write_free(con.out, "Bond angle analysis could not be written to file ", name);
-  else
+  // (reported by close_new_file) is not announced as written.
+  if (written)
     write_free(con.out, "Bond angle analysis was written to file ", name);
+  else
+    write_free(con.out, "Bond angle analysis could not be written to file ", name);
   write_free(con.out);
 }
 

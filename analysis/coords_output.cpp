@@ -34,7 +34,7 @@ void write_coords(Console& con, ZarnRun& run) {
     for (int c = 0; c < 3; ++c) file << fmt_x(3) << fmt_f(r[c], 14, 7);
     file << "\n";
   }
-  close_new_file(file, name);
+  close_new_file(con, file, name);
 }
 
 }  // namespace kz

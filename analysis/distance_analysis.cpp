@@ -152,10 +152,13 @@ bool distance_pass(Console& con, ZarnRun& run) {
 
   write_coordination_summary(out, tallies, run);
   if (st.bond_valence_option == 2) write_valence_summary(out, tallies, st.r0, run);
-  file.close();
+  const bool written = close_new_file(con, file, name);
 
   write_free(con.out);
-  write_free(con.out, "Distance analysis was written to file ", name);
+  if (written)
+    write_free(con.out, "Distance analysis was written to file ", name);
+  else
+    write_free(con.out, "Distance analysis could not be written to file ", name);
   write_free(con.out);
   return separator_pending;
 }

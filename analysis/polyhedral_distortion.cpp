@@ -282,10 +282,9 @@ void distort_poly(Console& con, const ZarnRun& run, int first, int last) {
   for (int i = first; i <= last; ++i) {
     if (lists.count(i) == n) analyse_atom(con, file, run, i, n, regular, paging);
   }
-  file.close();
   // A file that could not be created (reported when it was opened) or not written whole
-  // is not announced as written.
-  if (file.fail())
+  // (reported by close_new_file) is not announced as written.
+  if (!close_new_file(con, file, name))
     write_free(con.out, "Analysis of polyhedral distortion could not be written to file ", name);
   else
     write_free(con.out, "Analysis of polyhedral distortion was written to file ", name);

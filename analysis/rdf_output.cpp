@@ -31,7 +31,7 @@ void write_rdf_text(Console& con, const ZarnRun& run) {
       write_free(file, static_cast<float>(npoints) * dr, 0.0f);
     }
   }
-  close_new_file(file, name);
+  close_new_file(con, file, name);
 }
 
 void rdf_output(Console& con, ZarnRun& run) {

@@ -30,6 +30,7 @@ void write_zarn_tmp(Console& con, const std::string& path, const std::string& ba
                     0) != 0)
     return;
   out << trim_right(base_name) << '\n';
+  close_new_file(con, out, path);
 }
 
 }  // namespace kz

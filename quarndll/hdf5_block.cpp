@@ -11,6 +11,11 @@
 namespace quarn {
 namespace {
 
+// A file whose close failed (a full disk, a file-size limit) stays open inside HDF5, and
+// the library's own clean-up at exit then crashes on it. Every file is closed after its
+// block, so that clean-up has nothing to do and is switched off before the first call.
+[[maybe_unused]] const herr_t kNoCleanUpAtExit = H5dont_atexit();
+
 // An HDF5 identifier closed by its own close routine when it goes out of scope.
 class Id {
  public:

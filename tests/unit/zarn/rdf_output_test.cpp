@@ -259,7 +259,7 @@ TEST(RdfTextAndCoords, ACreationFailureIsReportedAndTheRunGoesOn) {
   }
 }
 
-TEST(RdfTextAndCoords, AWriteThatFailsEndsTheRunNamingTheFile) {
+TEST(RdfTextAndCoords, AWriteThatFailsIsNamedAndTheRunGoesOn) {
   for (const TextFile& t : kTextFiles) {
     // The file is a link to a device that is always full.
     ScratchDir dir;
@@ -269,13 +269,11 @@ TEST(RdfTextAndCoords, AWriteThatFailsEndsTheRunNamingTheFile) {
     std::istringstream in;
     std::ostringstream out;
     Console con{in, out};
-    try {
-      t.write(con, run);
-      ADD_FAILURE() << t.extension << ": a failed write passed for a whole file";
-    } catch (const RunTimeError& e) {
-      EXPECT_EQ(std::string(e.what()), "cannot write the file " + name + ": No space left on device")
-          << t.extension;
-    }
+    EXPECT_NO_THROW(t.write(con, run)) << t.extension;
+    EXPECT_NE(out.str().find("\n ** ERROR: file " + name +
+                             " is incomplete: No space left on device\n"),
+              std::string::npos)
+        << t.extension << ":\n" << out.str();
   }
 }
 
