@@ -17,7 +17,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "transcript"))
-from case_files import case_env, expected_status, read_tree, write_tree  # noqa: E402
+from case_files import case_env, expected_status, read_inputs, write_tree  # noqa: E402
 
 MESSAGE = b"** Run-time error: end of input while waiting for a reply\n"
 LIMIT = 1.0  # seconds
@@ -57,7 +57,7 @@ def main():
             continue
         with open(rp, "rb") as f:
             lines = f.read().splitlines(keepends=True)
-        inputs = read_tree(os.path.join(case, "files"))
+        inputs = read_inputs(case)
         cases += 1
         status, err, _lost = run_cut(prog, case, src, inputs, b"".join(lines))
         if status != 0:

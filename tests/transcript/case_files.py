@@ -1,5 +1,6 @@
 """The parts of a transcript case folder that both the transcript runner and the
 end-of-input test read: its input files, its environment and its expected status."""
+import lzma
 import os
 
 
@@ -13,6 +14,18 @@ def read_tree(root):
             p = os.path.join(base, n)
             with open(p, "rb") as f:
                 out[os.path.relpath(p, root)] = f.read()
+    return out
+
+
+def read_inputs(case):
+    """The case's input files (`files/`) as {relative path: bytes}. A file named NAME.xz
+    is a large input kept compressed: it is given to the run as NAME, unpacked."""
+    out = {}
+    for rel, data in read_tree(os.path.join(case, "files")).items():
+        if rel.endswith(".xz"):
+            out[rel[:-3]] = lzma.decompress(data)
+        else:
+            out[rel] = data
     return out
 
 

@@ -6,7 +6,8 @@ Usage: run_transcript.py PROGRAM CASE_DIR SOURCE_DIR
 
 A case folder holds:
   replies           what is typed at the console (bytes; may be absent: no input)
-  files/            input files copied into a fresh working directory first
+  files/            input files copied into a fresh working directory first (NAME.xz
+                    is unpacked as NAME: large inputs are kept compressed)
   env               optional KEY=VALUE lines; @SRC@ is the source tree, @TMP@ the work dir
   expected/stdout   the console output; @TMP@ stands for the work directory's path
   expected/stderr   optional; compared when present (else standard error is ignored)
@@ -22,7 +23,7 @@ import subprocess
 import sys
 import tempfile
 
-from case_files import case_env, expected_status, read_tree, write_tree
+from case_files import case_env, expected_status, read_inputs, read_tree, write_tree
 
 
 def show_diff(what, expected, actual):
@@ -41,7 +42,7 @@ def main():
     # free-format records wrap at 80 columns, so its length must not depend on TMPDIR.
     with tempfile.TemporaryDirectory(prefix="kz_transcript_", dir="/tmp") as tmp:
         tmp = os.path.realpath(tmp)
-        inputs = read_tree(os.path.join(case, "files"))
+        inputs = read_inputs(case)
         write_tree(tmp, inputs)
         env = case_env(case, tmp, src)
         replies = b""
