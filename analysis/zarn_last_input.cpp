@@ -21,6 +21,10 @@ bool read_zarn_tmp(Console& con, std::string& name, std::string& path) {
   if (!in || !std::getline(in, record)) return false;
   if (!record.empty() && record.back() == '\r') record.pop_back();
   name = trim_right(fixed(record, kNameField));
+  // Carriage returns and blanks at the end are line-end debris (a file edited elsewhere),
+  // as a typed name never ends with a carriage return: the name written back reads back
+  // the same.
+  while (!name.empty() && (name.back() == '\r' || name.back() == ' ')) name.pop_back();
   return true;
 }
 

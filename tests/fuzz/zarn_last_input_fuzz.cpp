@@ -1,5 +1,6 @@
 // Fuzz target: zarn.tmp of any contents through the analysis program's start-up (the
 // remembered name, the base-name question, zarn.tmp rewritten, the structure-file search).
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -18,12 +19,22 @@
 
 namespace {
 
-// zarn.tmp is looked up in the working directory: the process works in a private one.
-void enter_private_dir() {
-  static const kz_fuzz::PrivateDir dir("zarn_tmp");
-  static const bool entered = ::chdir(dir.path.c_str()) == 0;
-  if (!entered) std::abort();
-}
+// zarn.tmp is looked up in the working directory: each input runs in a private one, and
+// the fuzzer's own directory is restored afterwards (it reads its corpus by relative names).
+class InPrivateDir {
+ public:
+  InPrivateDir() : back_(::open(".", O_RDONLY | O_DIRECTORY)) {
+    static const kz_fuzz::PrivateDir dir("zarn_tmp");
+    if (back_ < 0 || ::chdir(dir.path.c_str()) != 0) std::abort();
+  }
+  ~InPrivateDir() {
+    if (::fchdir(back_) != 0) std::abort();
+    ::close(back_);
+  }
+
+ private:
+  int back_;
+};
 
 // Replies to the name question: the remembered default, then a name of its own when the
 // default is refused (no default, or one too long for the names made from it).
@@ -32,7 +43,7 @@ const char* const kReplies[] = {"\nquartz\n", "\n\n\nquartz.ZARN\n", ""};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  enter_private_dir();
+  const InPrivateDir here;
   {
     std::ofstream f("zarn.tmp", std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
