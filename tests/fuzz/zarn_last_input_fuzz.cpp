@@ -63,14 +63,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (!stopped) std::abort();
   if (run.base_name.size() > 190) std::abort();
-  // A name that names a file is remembered, and the next run offers it again.
+  // A name that names a file is remembered, and the next run offers it again: without
+  // trailing blanks (zarn.tmp holds the name without them) and without the carriage
+  // returns that a record's end loses (a name ends with one only when a remembered name
+  // held one before its ".zarn").
   if (run.base_name.find('\0') == std::string::npos) {
     std::string again, path;
     std::ostringstream quiet;
     std::istringstream none;
     kz::Console probe{none, quiet};
     if (!kz::read_zarn_tmp(probe, again, path)) std::abort();
-    if (again != run.base_name) std::abort();
+    std::string remembered = run.base_name;
+    while (!remembered.empty() && (remembered.back() == ' ' || remembered.back() == '\r'))
+      remembered.pop_back();
+    if (again != remembered) std::abort();
   }
   return 0;
 }
