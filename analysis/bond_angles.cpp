@@ -124,12 +124,7 @@ void bond_angle_analysis(Console& con, ZarnRun& run) {
   }
   const bool written = close_new_file(con, file, name);
   write_free(con.out);
-  // A file that could not be created (reported when it was opened) or not written whole
-  // (reported by close_new_file) is not announced as written.
-  if (written)
-    write_free(con.out, "Bond angle analysis was written to file ", name);
-  else
-    write_free(con.out, "Bond angle analysis could not be written to file ", name);
+  announce_analysis_file(con.out, "Bond angle analysis", written, name);
   write_free(con.out);
 }
 

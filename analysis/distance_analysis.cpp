@@ -155,10 +155,7 @@ bool distance_pass(Console& con, ZarnRun& run) {
   const bool written = close_new_file(con, file, name);
 
   write_free(con.out);
-  if (written)
-    write_free(con.out, "Distance analysis was written to file ", name);
-  else
-    write_free(con.out, "Distance analysis could not be written to file ", name);
+  announce_analysis_file(con.out, "Distance analysis", written, name);
   write_free(con.out);
   return separator_pending;
 }

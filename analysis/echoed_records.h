@@ -37,4 +37,13 @@ class EchoedRecords {
   std::ostream& file_;
 };
 
+// The console line after an analysis file is closed: "<subject> was written to file NAME",
+// or "could not be written" when the file could not be created (reported when it was
+// opened) or not written whole (reported when it was closed).
+inline void announce_analysis_file(std::ostream& console, const std::string& subject,
+                                   bool written, const std::string& name) {
+  write_free(console, subject + (written ? " was written to file " : " could not be written to file "),
+             name);
+}
+
 }  // namespace kz

@@ -15,6 +15,7 @@
 #include "Model/unit_numbers.h"
 #include "analysis/bond_angles.h"
 #include "analysis/bond_geometry.h"
+#include "analysis/echoed_records.h"
 #include "analysis/linear_algebra.h"
 #include "analysis/neighbour_lists.h"
 #include "analysis/polyhedron_volume.h"
@@ -282,12 +283,7 @@ void distort_poly(Console& con, const ZarnRun& run, int first, int last) {
   for (int i = first; i <= last; ++i) {
     if (lists.count(i) == n) analyse_atom(con, file, run, i, n, regular, paging);
   }
-  // A file that could not be created (reported when it was opened) or not written whole
-  // (reported by close_new_file) is not announced as written.
-  if (!close_new_file(con, file, name))
-    write_free(con.out, "Analysis of polyhedral distortion could not be written to file ", name);
-  else
-    write_free(con.out, "Analysis of polyhedral distortion was written to file ", name);
+  announce_analysis_file(con.out, "Analysis of polyhedral distortion", close_new_file(con, file, name), name);
   write_free(con.out);
 }
 

@@ -9,20 +9,10 @@
 #include "Model/run_stop.h"
 #include "analysis/analysis_prompts.h"
 #include "analysis/dialogue.h"
+#include "tests/unit/zarn/console_run.h"
 
 namespace kz {
 namespace {
-
-// The error text of a RunTimeError thrown by body(), or "" when it returns normally.
-template <class Body>
-std::string run_time_error(Body body) {
-  try {
-    body();
-  } catch (const RunTimeError& e) {
-    return e.what();
-  }
-  return "";
-}
 
 const char kEndOfInput[] = "end of input while waiting for a reply";
 
@@ -53,13 +43,11 @@ TEST(AskYesNo, AnswersAndRefusals) {
       {"end of input after a refusal", "5\n", 0, 2, kEndOfInput},
   };
   for (const auto& c : cases) {
-    std::istringstream in(c.replies);
-    std::ostringstream out;
-    Console con{in, out};
     int got = 0;
-    EXPECT_EQ(run_time_error([&] { got = ask_yes_no(con, q); }), c.error) << c.what;
+    const ConsoleRun r = run_on_replies(c.replies, [&](Console& con) { got = ask_yes_no(con, q); });
+    EXPECT_EQ(r.error, c.error) << c.what;
     EXPECT_EQ(got, c.want) << c.what;
-    EXPECT_EQ(out.str(), times(q, c.prompts)) << c.what;
+    EXPECT_EQ(r.out, times(q, c.prompts)) << c.what;
   }
 }
 
@@ -77,13 +65,11 @@ TEST(ReadConsoleNumber, SkipsEmptyAndBlankLinesAndWaitsForAValue) {
       {"end of input", "\n\n", -7, kEndOfInput},
   };
   for (const auto& c : cases) {
-    std::istringstream in(c.replies);
-    std::ostringstream out;
-    Console con{in, out};
     int v = -7;
-    EXPECT_EQ(run_time_error([&] { read_console_int(con, v); }), c.error) << c.what;
+    const ConsoleRun r = run_on_replies(c.replies, [&](Console& con) { read_console_int(con, v); });
+    EXPECT_EQ(r.error, c.error) << c.what;
     EXPECT_EQ(v, c.want_int) << c.what;
-    EXPECT_EQ(out.str(), "") << c.what;
+    EXPECT_EQ(r.out, "") << c.what;
   }
   std::istringstream in("\n 4.25D0 x\n");
   std::ostringstream out;
@@ -116,13 +102,12 @@ TEST(GetParamd, PromptsDefaultsAndRefusals) {
       {"end of input", 1, "x\n", 0.01f, shown + shown, kEndOfInput},
   };
   for (const auto& c : cases) {
-    std::istringstream in(c.replies);
-    std::ostringstream out;
-    Console con{in, out};
     float v = 0.01f;
-    EXPECT_EQ(run_time_error([&] { get_paramd(con, v, "rmin", c.show); }), c.error) << c.what;
+    const ConsoleRun r =
+        run_on_replies(c.replies, [&](Console& con) { get_paramd(con, v, "rmin", c.show); });
+    EXPECT_EQ(r.error, c.error) << c.what;
     EXPECT_EQ(v, c.want) << c.what;
-    EXPECT_EQ(out.str(), c.prompts) << c.what;
+    EXPECT_EQ(r.out, c.prompts) << c.what;
   }
 }
 
