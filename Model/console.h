@@ -1,4 +1,4 @@
-// The console a routine talks to: where replies come from and where lines go.
+// The console a routine talks to: where replies come from, where lines go, and the run's file failures.
 #pragma once
 #include <istream>
 #include <ostream>
@@ -9,6 +9,10 @@ namespace kz {
 struct Console {
   std::istream& in;
   std::ostream& out;
+  // Output files of this run that could not be created or written whole. Each was
+  // reported on the console where it failed; a run that goes on to its end after one
+  // ends with status 1 (run_program).
+  int failed_outputs = 0;
 };
 
 // Reads one reply line from the console. `line` gets the whole line without its line

@@ -1,25 +1,41 @@
-// The shared main() wrapper that maps a stop or run-time error to the exit status.
+// The shared main() wrapper that maps a stop, a run-time error or a lost file to the exit status.
 #pragma once
 #include <cstdio>
+#include <exception>
 #include <iostream>
+#include <new>
+#include <string>
 
 namespace kz {
 
+namespace detail {
+
+inline int run_time_error(const std::string& what) {
+  std::cout.flush();
+  std::cerr << "** Run-time error: " << what << "\n";
+  std::cerr.flush();
+  return kExitRunTime;
+}
+
+}  // namespace detail
+
 template <class Body>
-int run_program(Body body) {
+int run_program(Console& con, Body body) {
+  int status = kExitNormal;
   try {
     body();
   } catch (const ProgramStop& stop) {
-    std::cout.flush();
-    return stop.status;
+    status = stop.status;
   } catch (const RunTimeError& e) {
-    std::cout.flush();
-    std::cerr << "** Run-time error: " << e.what() << "\n";
-    std::cerr.flush();
-    return kExitRunTime;
+    return detail::run_time_error(e.what());
+  } catch (const std::bad_alloc&) {
+    return detail::run_time_error("out of memory");
+  } catch (const std::exception& e) {
+    return detail::run_time_error(e.what());
   }
   std::cout.flush();
-  return kExitNormal;
+  if (status == kExitNormal && con.failed_outputs > 0) status = kExitError;
+  return status;
 }
 
 }  // namespace kz

@@ -10,8 +10,6 @@ int main() {
   // of an output file; ignored, the write fails with EFBIG like a full disk, the file's
   // writer says so and the run goes on.
   std::signal(SIGXFSZ, SIG_IGN);
-  return kz::run_program([] {
-    kz::Console con{std::cin, std::cout};
-    kz::zarn(con);
-  });
+  kz::Console con{std::cin, std::cout};
+  return kz::run_program(con, [&] { kz::zarn(con); });
 }

@@ -12,8 +12,8 @@ int main(int argc, char** argv) {
     std::cerr << "usage: model_driver STRUCTURE_FILE\n";
     return 1;
   }
-  return kz::run_program([&] {
-    kz::Console con{std::cin, std::cout};
+  kz::Console con{std::cin, std::cout};
+  return kz::run_program(con, [&] {
     kz::ZarnRun run;
     run.structure_file_name = argv[1];
     kz::read_cell_and_build_model(con, run);

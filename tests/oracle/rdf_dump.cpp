@@ -37,8 +37,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: rdf_dump OUTPUT < replies\n");
     return 64;
   }
-  return kz::run_program([&] {
-    kz::Console con{std::cin, std::cout};
+  kz::Console con{std::cin, std::cout};
+  return kz::run_program(con, [&] {
     kz::ZarnRun run;
     kz::start_up(con, run);
     kz::read_cell_and_build_model(con, run);

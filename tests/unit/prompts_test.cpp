@@ -209,7 +209,7 @@ TEST(Prompts, EndOfInputEndsTheRunWithStatus2) {
   std::ostringstream out;
   Console con{in, out};
   int v = 0;
-  EXPECT_EQ(run_program([&] { get_int(con, v, "k", 0); }), kExitRunTime);
+  EXPECT_EQ(run_program(con, [&] { get_int(con, v, "k", 0); }), kExitRunTime);
 }
 
 }  // namespace
