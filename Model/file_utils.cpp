@@ -80,7 +80,7 @@ int check_file(Console& con, std::string& name, std::string& full, int iopt, int
     con.out << " Give file name or return to stop > ";
     std::string reply;
     int typed = 0;
-    read_reply(con, reply, typed);
+    read_reply(con, reply, typed, kReplyField);
     name = fixed(reply, kReplyField);
     if (trim_right(name).empty()) throw ProgramStop{kExitError};
     status -= 2;

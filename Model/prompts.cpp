@@ -30,7 +30,7 @@ bool ask(Console& con, const std::string& prompt, std::size_t width, bool keep_o
   for (;;) {
     con.out << prompt;
     std::string line;
-    read_reply(con, line, n);
+    read_reply(con, line, n, width);
     if (n > 0) {
       field = line.substr(0, width);
       return true;

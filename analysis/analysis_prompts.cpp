@@ -18,7 +18,7 @@ void get_paramd(Console& con, float& value, const std::string& name, int show) {
     }
     std::string line;
     int n = 0;
-    read_reply(con, line, n);
+    read_reply(con, line, n, kReplyField);
     if (n > 0) {
       const ReadStatus st = read_real(line.substr(0, kReplyField), value);
       // A null item (a lone comma) is a value read: the current one stays.

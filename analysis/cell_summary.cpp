@@ -236,7 +236,7 @@ void complete_positions(Console& con, ZarnRun& run) {
     con.out << " Give CR to continue > ";
     std::string line;
     int n = 0;
-    read_reply(con, line, n);
+    read_reply(con, line, n, 0);  // whatever it holds
     return;
   }
   int answer = 0;

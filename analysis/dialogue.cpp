@@ -2,6 +2,7 @@
 #include "analysis/dialogue.h"
 
 #include "Model/list_read.h"
+#include "Model/record_read.h"
 
 namespace kz {
 namespace {
@@ -17,7 +18,7 @@ std::string next_value_line(Console& con) {
   std::string line;
   int n = 0;
   do {
-    read_reply(con, line, n);
+    read_reply(con, line, n, kMaxReplyLength);  // a free-format read uses the whole line
   } while (blank_line(line));
   return line;
 }
@@ -28,7 +29,7 @@ int read_yes_no(Console& con, const std::string& prompt) {
   con.out << prompt;
   std::string line;
   int n = 0;
-  read_reply(con, line, n);
+  read_reply(con, line, n, kYesNoField);
   int answer = 1;
   if (n > 0) {
     answer = 0;  // a null item answers nothing: the caller asks again

@@ -31,7 +31,7 @@ void ask_range(Console& con, float& a, float& b) {
     con.out << " Give a and b > ";
     std::string line;
     int n = 0;
-    read_reply(con, line, n);
+    read_reply(con, line, n, kRangeField);
     if (n == 0) {
       a = -1.0f;
       break;
@@ -102,7 +102,7 @@ void read_bond_valence_parameters(Console& con, int ntypes, BondValenceTable& r0
     con.out << " Give i j Rij > ";
     std::string line;
     int n = 0;
-    read_reply(con, line, n);
+    read_reply(con, line, n, kParameterField);
     if (n == 0) {
       write_free(con.out, "Input of bond-valence parameters ended");
       write_free(con.out);

@@ -61,7 +61,7 @@ void singular_pause(Console& con) {
   std::string line;
   int n = 0;
   do {
-    read_reply(con, line, n);
+    read_reply(con, line, n, 0);  // only its length counts
   } while (n != 0);
 }
 

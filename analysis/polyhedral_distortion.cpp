@@ -45,7 +45,7 @@ float regular_angle(int n) {
 void page(Console& con, int& paging) {
   con.out << " Press CR to continue (or other for continuous)";
   std::string reply;
-  read_reply(con, reply, paging);
+  read_reply(con, reply, paging, 0);  // only its length counts
 }
 
 void write_header(std::ofstream& file, int n, float rmin, float rmax) {

@@ -41,7 +41,7 @@ void ask_rdf_range(Console& con, int ntypes, RdfSettings& rdf) {
     con.out << " Give rmax and delta-r for RDF (10,0.01) > ";
     std::string line;
     int n = 0;
-    read_reply(con, line, n);
+    read_reply(con, line, n, kReplyField);
     if (n == 0) {
       rmax = kDefaultRmax;
       dr = kDefaultDr;

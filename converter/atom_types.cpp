@@ -32,7 +32,7 @@ std::string choose_list_file(Console& con) {
     con.out << " Give file name (carriage return selects default) > ";
     std::string reply;
     int n = 0;
-    read_reply(con, reply, n);
+    read_reply(con, reply, n, kNameLength);
     if (n > 0) name = fixed(reply, kNameLength);
     std::string checked = trim_right(name);
     if (check_file(con, checked, checked, 2, 1) == 1) return checked;
