@@ -9,6 +9,7 @@
 #include "Model/free_format.h"
 #include "Model/labelled_print.h"
 #include "Model/prompts.h"
+#include "Model/record_read.h"
 #include "Model/run_stop.h"
 
 namespace kz {
@@ -17,6 +18,7 @@ namespace {
 // The list holds this many entries; further records of the file are not read.
 constexpr std::size_t kMaxListEntries = 112;
 constexpr std::size_t kNameLength = 80;
+constexpr std::size_t kEntryLength = 2;  // an entry is the record's first two characters
 
 // Asks for the ordering-list file until one exists; returns its full name.
 std::string choose_list_file(Console& con) {
@@ -39,19 +41,20 @@ std::string choose_list_file(Console& con) {
   }
 }
 
-// Reads the entries after record 1 (each its first two characters, blank padded).
-std::vector<std::string> read_list(const std::string& file_name) {
+// Reads the entries after record 1 (each its first two characters, blank padded). A
+// record beyond the input files' limit stops the run (read_file_record).
+std::vector<std::string> read_list(std::ostream& out, const std::string& file_name) {
   std::ifstream in(file_name, std::ios::binary);
   std::string record;
-  if (!in || !std::getline(in, record)) {
+  if (!in || !read_file_record(in, out, file_name, record, 0)) {
     throw RunTimeError("end of file while skipping the title record of the element ordering list " +
                        file_name);
   }
   std::vector<std::string> entries;
-  while (entries.size() < kMaxListEntries && std::getline(in, record)) {
-    // A CR before the line end closes the record (a list saved with CR LF line ends).
-    if (!record.empty() && record.back() == '\r') record.pop_back();
-    entries.push_back(fixed(record, 2));
+  // A CR before the line end closes the record (a list saved with CR LF line ends).
+  while (entries.size() < kMaxListEntries &&
+         read_file_record(in, out, file_name, record, kEntryLength)) {
+    entries.push_back(fixed(record, kEntryLength));
   }
   return entries;
 }
@@ -69,7 +72,7 @@ void write_list_line(std::ostream& out, const std::string& label,
 void make_atom_types(Console& con, ConverterRun& run) {
   std::ostream& out = con.out;
   const std::string file_name = choose_list_file(con);
-  const std::vector<std::string> list = read_list(file_name);
+  const std::vector<std::string> list = read_list(out, file_name);
   const int nlist = static_cast<int>(list.size());
   pr_int(out, "Number of elements in ordering list file = ", nlist);
   write_list_line(out, "Element ordering list: ", list);

@@ -23,9 +23,9 @@ namespace {
 // record buffer that the inquiry was first written with).
 constexpr int kLongRecord = 200000;
 
-std::vector<std::string> records_or_fail(const std::string& name) {
+std::vector<std::string> records_or_fail(std::ostream& out, const std::string& name) {
   std::vector<std::string> records;
-  if (!read_records(name, records)) throw RunTimeError("cannot open file \"" + name + "\"");
+  if (!read_records(out, name, records)) throw RunTimeError("cannot open file \"" + name + "\"");
   return records;
 }
 
@@ -38,7 +38,7 @@ int longest(const std::vector<std::string>& records) {
 }  // namespace
 
 void modpcfile(Console& con, const std::string& name, int& nlen, int print_level) {
-  const std::vector<std::string> records = records_or_fail(name);
+  const std::vector<std::string> records = records_or_fail(con.out, name);
   const int maxlen = longest(records);
   if (print_level != 0) pr_int(con.out, "modpcfile: Maximum record length of file = ", maxlen);
   const int nrec = static_cast<int>(records.size());
@@ -60,12 +60,12 @@ void modpcfile(Console& con, const std::string& name, int& nlen, int print_level
   // The measures above are those of the whole name's file. The fix-up rewrites the cut
   // name's file, so it takes that file's own measures: with another file's count and
   // length the rewrite would drop its later records and cut its longer ones.
-  const std::vector<std::string> cut_records = records_or_fail(used);
+  const std::vector<std::string> cut_records = records_or_fail(con.out, used);
   modpcfile2(con, used, longest(cut_records), print_level, static_cast<int>(cut_records.size()));
 }
 
 void modpcfile2(Console& con, const std::string& name, int maxlen, int print_level, int nrec) {
-  std::vector<std::string> records = records_or_fail(name);
+  std::vector<std::string> records = records_or_fail(con.out, name);
   if (static_cast<int>(records.size()) < nrec) {
     throw RunTimeError("end of file while reading \"" + name + "\"");
   }
@@ -148,7 +148,7 @@ void fix_up_records(Console& con, const std::string& name, std::vector<std::stri
 
 void inqfilerec(std::ostream& out, const std::string& name, int print_level, int& nrec,
                 int& maxlen) {
-  const std::vector<std::string> records = records_or_fail(name);
+  const std::vector<std::string> records = records_or_fail(out, name);
   nrec = static_cast<int>(records.size());
   maxlen = longest(records);
   if (print_level != 0) {

@@ -192,7 +192,7 @@ CifReadResult readcif2(Console& con, const std::string& name, int print_level, i
   // Reading: the counted records, each at its own length (a column past a record's end
   // reads as a blank); carriage returns become blanks.
   std::vector<std::string> records;
-  if (!read_records(name, records)) throw RunTimeError("cannot open file \"" + name + "\"");
+  if (!read_records(out, name, records)) throw RunTimeError("cannot open file \"" + name + "\"");
   nrec = std::max(nrec, 0);
   if (static_cast<int>(records.size()) < nrec) {
     // The record that cannot be read holds nothing yet: blanks.

@@ -11,25 +11,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <utility>
+
+#include "Model/record_read.h"
 
 namespace kz {
 
-bool read_records(const std::string& path, std::vector<std::string>& records) {
+bool read_records(std::ostream& out, const std::string& path, std::vector<std::string>& records) {
   records.clear();
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
-  std::size_t start = 0;
-  while (start < data.size()) {
-    const std::size_t stop = data.find('\n', start);
-    if (stop == std::string::npos) {
-      records.push_back(data.substr(start));
-      break;
-    }
-    records.push_back(data.substr(start, stop - start));
-    start = stop + 1;
+  // Every record is kept whole: the parser looks at any of its columns.
+  std::string record;
+  while (read_file_record(in, out, path, record, kMaxFileRecordLength, LineEnd::kKeepCr)) {
+    records.push_back(std::move(record));
   }
   return true;
 }

@@ -8,6 +8,7 @@
 #include "Model/fixed_text.h"
 #include "Model/fortran_format.h"
 #include "Model/list_read.h"
+#include "Model/record_read.h"
 #include "Model/text_utils.h"
 #include "Model/unit_numbers.h"
 
@@ -83,11 +84,10 @@ void read_last_input(Console& con, ConverterRun& run) {
   std::string record;
   bool have_record = false;
   if (status == 1) {
-    std::ifstream file(name);
-    have_record = file && static_cast<bool>(std::getline(file, record));
+    // A record ended by CR LF (a file edited elsewhere) keeps no CR in the base name.
+    std::ifstream file(name, std::ios::binary);
+    have_record = file && read_file_record(file, con.out, name, record, kRecordLength);
   }
-  // A record ended by CR LF (a file edited elsewhere) keeps no CR in the base name.
-  if (!record.empty() && record.back() == '\r') record.pop_back();
   if (!have_record) record.clear();
   // An empty record is no valid form either, so one call covers every fault.
   parse_last_input(record, run);

@@ -36,11 +36,12 @@ void occupancy_line(std::ostream& out, const XrefAtomLine& atom, int ndeco, bool
 
 }  // namespace
 
-bool get_atom_new(std::istream& file, std::ostream& out, XrefAtomLine& atom,
+bool get_atom_new(std::istream& file, const std::string& file_name, std::ostream& out,
+                  XrefAtomLine& atom,
                   int& weighting_mode) {
   atom = XrefAtomLine{};
   std::string record(kXrefRecordLength, ' ');
-  if (!read_xref_record(file, record)) return false;
+  if (!read_xref_record(file, out, file_name, record)) return false;
   const XrefWords words = split_xref_words(record);
   // A blank line, a heading or any line short of the seven words is not an atom.
   if (words.count < kAtomLineWords) return false;

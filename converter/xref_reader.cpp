@@ -31,6 +31,7 @@ constexpr int kSkipAfterGroup = 14;
 // last record and the last record passed over by skip().
 struct XrefHeader {
   std::istream& file;
+  const std::string& file_name;
   std::ostream& out;
   std::string record = std::string(kXrefRecordLength, ' ');
   std::string skipped = std::string(kXrefRecordLength, ' ');
@@ -53,12 +54,12 @@ struct XrefHeader {
 }
 
 void next_record(XrefHeader& h) {
-  if (!read_xref_record(h.file, h.record)) reading_error(h.out, h.record);
+  if (!read_xref_record(h.file, h.out, h.file_name, h.record)) reading_error(h.out, h.record);
 }
 
 void skip(XrefHeader& h, int n) {
   for (int i = 0; i < n; ++i) {
-    if (!read_xref_record(h.file, h.skipped)) reading_error(h.out, h.skipped);
+    if (!read_xref_record(h.file, h.out, h.file_name, h.skipped)) reading_error(h.out, h.skipped);
   }
 }
 
@@ -133,7 +134,7 @@ void read_xref(Console& con, ConverterRun& run, const SgSettingTable& table) {
   std::ifstream file(file_name);
   if (!file.is_open()) throw RunTimeError("cannot open the file " + trim_right(file_name));
 
-  XrefHeader header{file, con.out};
+  XrefHeader header{file, file_name, con.out};
   read_header(header, run);
 
   // The file stays open while the setting and the tolerance are settled.
@@ -145,7 +146,7 @@ void read_xref(Console& con, ConverterRun& run, const SgSettingTable& table) {
   run.atom_list.clear();
   run.first_atom_done = 0;
   XrefAtomLine line;
-  while (get_atom_new(file, con.out, line, run.weighting_mode)) {
+  while (get_atom_new(file, file_name, con.out, line, run.weighting_mode)) {
     run.nd = std::max({run.nd, ndig(con.out, line.x), ndig(con.out, line.y),
                        ndig(con.out, line.z)});
     UniqueAtom atom;

@@ -29,10 +29,12 @@ struct XrefAtomLine {
   int serial = 0;                      // 0 where the line gives none
 };
 
-// Reads the next record of `file` as one atom line. Returns false (the end flag) when
-// the record is missing or cannot be read as an atom; `atom` is then not to be used.
-// The occupancy messages go to `out`; a line with an occupancy sets weighting_mode to 1.
-bool get_atom_new(std::istream& file, std::ostream& out, XrefAtomLine& atom,
-                  int& weighting_mode);
+// Reads the next record of `file` (the file `file_name`) as one atom line. Returns false
+// (the end flag) when the record is missing or cannot be read as an atom; `atom` is then
+// not to be used. The occupancy messages go to `out`; a line with an occupancy sets
+// weighting_mode to 1. A line beyond the input files' limit stops the run (its message
+// on `out`).
+bool get_atom_new(std::istream& file, const std::string& file_name, std::ostream& out,
+                  XrefAtomLine& atom, int& weighting_mode);
 
 }  // namespace kz

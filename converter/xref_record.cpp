@@ -2,14 +2,15 @@
 #include "converter/xref_record.h"
 
 #include "Model/fixed_text.h"
+#include "Model/record_read.h"
 #include "Model/text_utils.h"
 
 namespace kz {
 
-bool read_xref_record(std::istream& file, std::string& record) {
+bool read_xref_record(std::istream& file, std::ostream& out, const std::string& file_name,
+                      std::string& record) {
   std::string line;
-  if (!std::getline(file, line)) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (!read_file_record(file, out, file_name, line, kXrefRecordLength)) return false;
   record = fixed(line, kXrefRecordLength);
   return true;
 }

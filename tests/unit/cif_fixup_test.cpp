@@ -21,7 +21,8 @@ using namespace std::string_literals;
 
 std::vector<std::string> records_of(const std::string& path) {
   std::vector<std::string> r;
-  EXPECT_TRUE(read_records(path, r));
+  std::ostringstream out;
+  EXPECT_TRUE(read_records(out, path, r));
   return r;
 }
 

@@ -46,7 +46,7 @@ Read read_line(const std::string& text, int weighting_mode = 0) {
   std::ostringstream out;
   Read r;
   r.weighting_mode = weighting_mode;
-  r.ok = get_atom_new(file, out, r.atom, r.weighting_mode);
+  r.ok = get_atom_new(file, "atoms.xref", out, r.atom, r.weighting_mode);
   r.console = out.str();
   return r;
 }
@@ -184,11 +184,11 @@ TEST(GetAtomNew, ReadsOneRecordPerCall) {
   std::ostringstream out;
   XrefAtomLine atom;
   int mode = 0;
-  ASSERT_TRUE(get_atom_new(file, out, atom, mode));
+  ASSERT_TRUE(get_atom_new(file, "atoms.xref", out, atom, mode));
   EXPECT_EQ(atom.element, "Na");
-  ASSERT_TRUE(get_atom_new(file, out, atom, mode));
+  ASSERT_TRUE(get_atom_new(file, "atoms.xref", out, atom, mode));
   EXPECT_EQ(atom.element, "Cl");
-  EXPECT_FALSE(get_atom_new(file, out, atom, mode));
+  EXPECT_FALSE(get_atom_new(file, "atoms.xref", out, atom, mode));
 }
 
 }  // namespace
