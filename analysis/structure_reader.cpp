@@ -11,6 +11,7 @@
 #include "Model/free_format.h"
 #include "Model/labelled_print.h"
 #include "Model/list_read.h"
+#include "Model/record_read.h"
 #include "Model/run_stop.h"
 #include "Model/text_utils.h"
 #include "analysis/element_table.h"
@@ -28,31 +29,35 @@ const std::string kTypeRecordHead = " atomic coords... (types:";  // 25 characte
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // The structure file's records in order. The end of the file, where a record is still
-// needed, ends the run (a run-time error).
+// needed, ends the run (a run-time error); a record beyond the input files' limit stops
+// it with its message on the console (read_file_record).
 class StructureRecords {
  public:
-  explicit StructureRecords(const std::string& name)
-      : name_(name), file_(name, std::ios::binary) {
+  StructureRecords(std::ostream& out, const std::string& name)
+      : out_(out), name_(name), file_(name, std::ios::binary) {
     if (!file_.is_open()) throw RunTimeError("cannot open the file " + name);
   }
 
-  std::string next() {
+  // The next record without its line end (a DOS line end too), cut to its first `keep`
+  // characters.
+  std::string next(std::size_t keep) {
     std::string line;
-    if (!std::getline(file_, line)) throw RunTimeError("end of file while reading " + name_);
-    if (!line.empty() && line.back() == '\r') line.pop_back();  // a DOS line end
+    if (!read_file_record(file_, out_, name_, line, keep))
+      throw RunTimeError("end of file while reading " + name_);
     return line;
   }
 
   // One free-format read of n reals, starting at the next record: a record that holds
   // too few values lets the read go on with the records after it. A null item leaves
-  // its value unchanged. The rest of the last record used is passed over.
+  // its value unchanged. The rest of the last record used is passed over. Each record
+  // is read whole, as a free-format read takes its values from anywhere in it.
   void read_reals(float* values, int n) {
-    std::string record = next();
+    std::string record = next(kMaxFileRecordLength);
     ListReader reader(record);
     for (int k = 0; k < n;) {
       const ReadStatus st = reader.next_real(values[k]);
       if (st == ReadStatus::kEnd) {
-        record = next();
+        record = next(kMaxFileRecordLength);
         reader = ListReader(record);
         continue;
       }
@@ -63,6 +68,7 @@ class StructureRecords {
   }
 
  private:
+  std::ostream& out_;
   std::string name_;
   std::ifstream file_;
 };
@@ -84,7 +90,7 @@ bool read_ok(ReadStatus st) { return st == ReadStatus::kOk || st == ReadStatus::
 // The counts record: cell mode, coordinate mode, natoms, ntypes, scale factor and, when
 // present, the weighting mode.
 void read_counts(Console& con, StructureRecords& records, ZarnRun& run) {
-  const std::string text = records.next().substr(0, kRecordField);
+  const std::string text = records.next(kRecordField);
   ListReader reader(text);
   int weighting = run.weighting_mode;
   const bool six = read_ok(reader.next_int(run.cell_mode)) &&
@@ -167,20 +173,20 @@ void check_capacities(Console& con, const ZarnRun& run) {
 // The cell heading and the cell block: edges and angles, or the three translation
 // vectors, or nothing for a molecule.
 void read_cell_block(StructureRecords& records, ZarnRun& run) {
-  records.next();  // "unit cell..."
+  records.next(0);  // "unit cell..."
   UnitCell& cell = run.cell;
   if (run.cell_mode == 2) {
     float edges[3] = {cell.a, cell.b, cell.c};
     float angles[3] = {cell.alpha, cell.beta, cell.gamma};
     records.read_reals(edges, 3);
     records.read_reals(angles, 3);
-    records.next();
+    records.next(0);
     cell.a = edges[0], cell.b = edges[1], cell.c = edges[2];
     cell.alpha = angles[0], cell.beta = angles[1], cell.gamma = angles[2];
   } else if (run.cell_mode == 1) {
     for (Vec3& v : cell.vectors) records.read_reals(v.data(), 3);
   } else {
-    for (int k = 0; k < 3; ++k) records.next();
+    for (int k = 0; k < 3; ++k) records.next(0);
   }
 }
 
@@ -201,7 +207,7 @@ std::vector<std::string> walk_symbols(std::string text, int wanted) {
 // The type record with the element symbol of every type, when the file has one. Any
 // other record in its place is lost: the atom records follow it.
 void read_type_record(Console& con, StructureRecords& records, ZarnRun& run) {
-  const std::string text = fixed(records.next(), kRecordField);
+  const std::string text = fixed(records.next(kRecordField), kRecordField);
   run.symbols_known = false;
   if (text.compare(0, kTypeRecordHead.size(), kTypeRecordHead) != 0) {
     write_free(con.out, "Element symbols not obtained from .ZARN file");
@@ -274,7 +280,7 @@ bool ends_with_label(const std::string& record) {
 void read_atoms(Console& con, StructureRecords& records, ZarnRun& run) {
   int index = 0;  // a null item keeps the index of the record before
   for (int i = 1; i <= run.natoms; ++i) {
-    const std::string record = records.next().substr(0, kRecordField);
+    const std::string record = records.next(kRecordField);
     CellAtom& atom = run.cell_atoms[static_cast<std::size_t>(i - 1)];
     ListReader reader(record);
     take_int(reader, record, index);
@@ -319,8 +325,8 @@ void set_multiplicities(Console& con, ZarnRun& run) {
 }  // namespace
 
 void read_structure_file(Console& con, ZarnRun& run) {
-  StructureRecords records(run.structure_file_name);
-  run.title = fixed(records.next(), kTitleField);
+  StructureRecords records(con.out, run.structure_file_name);
+  run.title = fixed(records.next(kTitleField), kTitleField);
   read_counts(con, records, run);
   report_modes(con, run);
   check_capacities(con, run);

@@ -5,6 +5,7 @@
 
 #include "Model/file_utils.h"
 #include "Model/fixed_text.h"
+#include "Model/record_read.h"
 #include "Model/unit_numbers.h"
 
 namespace kz {
@@ -18,8 +19,7 @@ bool read_zarn_tmp(Console& con, std::string& name, std::string& path) {
   if (check_file(con, path, path, 2, 0) != 1) return false;
   std::ifstream in(path, std::ios::binary);
   std::string record;
-  if (!in || !std::getline(in, record)) return false;
-  if (!record.empty() && record.back() == '\r') record.pop_back();
+  if (!in || !read_file_record(in, con.out, path, record, kNameField)) return false;
   name = trim_right(fixed(record, kNameField));
   // Carriage returns and blanks at the end are line-end debris (a file edited elsewhere),
   // as a typed name never ends with a carriage return: the name written back reads back

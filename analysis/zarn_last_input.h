@@ -8,7 +8,8 @@ namespace kz {
 
 // The remembered base name from the first record of zarn.tmp (at most 200 characters,
 // trailing blanks dropped); false when the file is missing or holds no record.
-// `path` receives the file's full name.
+// `path` receives the file's full name. A first record beyond the input files' limit
+// stops the run with its message (read_file_record).
 bool read_zarn_tmp(Console& con, std::string& name, std::string& path);
 
 // Rewrites zarn.tmp at `path` with one record, the base name without trailing blanks.
