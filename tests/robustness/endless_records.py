@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""Records without an end: a console or an input file that never ends its line.
+
+Usage: endless_records.py KADRO ZARN SOURCE_DIR ADDRESS_SPACE_MIB
+
+Each run reads /dev/zero where it expects one record: the console, or a file that is a
+symbolic link to /dev/zero (the remembered-input files, a structure file, a CIF or .xref
+file, the element ordering list). Each must end within its time with the expected status
+and message, never be killed: a console reply past the limit is a run-time error (status
+2), a file record past the limit an error stop (status 1) with the file named on the
+console. The runs have an address-space limit of ADDRESS_SPACE_MIB (0: none, for a build
+whose sanitizer reserves more address space than that), and the peak resident memory of
+every run is checked against it as well.
+"""
+import os
+import resource
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+TIME_LIMIT = 60  # seconds; a bounded read of /dev/zero takes well under one
+PEAK_LIMIT_MIB = 256  # resident memory of one run: the longest record kept is 16 MiB
+REPLY_LIMIT = 4 << 20
+RECORD_LIMIT = 16 << 20
+REPLY_ERROR = b"** Run-time error: a reply is longer than %d characters\n" % REPLY_LIMIT
+
+
+def record_error(name):
+    return b" ** ERROR: a record of %s is longer than %d characters\n" % (name.encode(), RECORD_LIMIT)
+
+
+def run(prog, folder, stdin, address_mib):
+    """Runs prog in folder; returns (status or None after the time limit, stdout, stderr,
+    peak resident MiB of this run)."""
+    def limit():
+        if address_mib > 0:
+            size = address_mib << 20
+            resource.setrlimit(resource.RLIMIT_AS, (size, size))
+
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        if isinstance(stdin, bytes):
+            source = tempfile.TemporaryFile()
+            source.write(stdin)
+            source.seek(0)
+        else:
+            source = open(stdin, "rb")
+        with source:
+            p = subprocess.Popen([prog], stdin=source, stdout=out, stderr=err, cwd=folder,
+                                 preexec_fn=limit)
+        # wait4 gives this run's own resource use, its peak resident memory among it.
+        deadline = time.monotonic() + TIME_LIMIT
+        while True:
+            pid, wait_status, usage = os.wait4(p.pid, os.WNOHANG)
+            if pid != 0:
+                break
+            if time.monotonic() > deadline:
+                p.kill()
+                os.wait4(p.pid, 0)
+                p.returncode = -9
+                return None, b"", b"", 0
+            time.sleep(0.01)
+        p.returncode = os.waitstatus_to_exitcode(wait_status)
+        out.seek(0)
+        err.seek(0)
+        return p.returncode, out.read(), err.read(), usage.ru_maxrss // 1024
+
+
+def main():
+    kadro, zarn, src, address_mib = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+    nacl_cif = os.path.join(src, "tests", "data", "cif", "nacl.cif")
+
+    # (what, program, files copied in, names linked to /dev/zero, console input,
+    #  expected status, expected line on stdout (None: the reply error on stderr)).
+    # The console inputs: kadro's file option (empty: 2), CIF option 2 and the name;
+    # for the ordering list, the setting and tolerance kept and the default list taken.
+    cases = [
+        ("zarn, console", zarn, {}, [], "/dev/zero", 2, None),
+        ("zarn, zarn.tmp", zarn, {}, ["zarn.tmp"], b"", 1, "@TMP@/zarn.tmp"),
+        ("zarn, structure file", zarn, {}, ["s.zarn"], b"s\n", 1, "s.zarn"),
+        ("kadro, console", kadro, {}, [], "/dev/zero", 2, None),
+        ("kadro, kadro.tmp", kadro, {}, ["kadro.tmp"], b"", 1, "@TMP@/kadro.tmp"),
+        ("kadro, CIF file", kadro, {}, ["z.cif"], b"\n2\nz\n", 1, "z.cif"),
+        ("kadro, .xref file", kadro, {}, ["z.xref"], b"1\nz\n", 1, "@TMP@/z.xref"),
+        ("kadro, kadro.dat", kadro, {"nacl.cif": nacl_cif}, ["kadro.dat"],
+         b"\n2\nnacl\n\n\n\n", 1, "@TMP@/kadro.dat"),
+    ]
+    failures = 0
+    for what, prog, copies, links, stdin, want_status, named in cases:
+        with tempfile.TemporaryDirectory(prefix="kz_endless_") as tmp:
+            tmp = os.path.realpath(tmp)
+            for name, path in copies.items():
+                shutil.copy(path, os.path.join(tmp, name))
+            for name in links:
+                os.symlink("/dev/zero", os.path.join(tmp, name))
+            status, out, err, peak = run(prog, tmp, stdin, address_mib)
+        problems = []
+        if status is None:
+            problems.append("still running after %d s" % TIME_LIMIT)
+        else:
+            if status != want_status:
+                problems.append("status %d, not %d" % (status, want_status))
+            if want_status == 2 and not err.endswith(REPLY_ERROR):
+                problems.append("stderr %r" % err[-200:])
+            if want_status == 1:
+                line = record_error(named.replace("@TMP@", tmp))
+                if not out.endswith(line):
+                    problems.append("stdout ends %r, not %r" % (out[-200:], line))
+            if peak > PEAK_LIMIT_MIB:
+                problems.append("peak resident memory %d MiB" % peak)
+        if problems:
+            failures += 1
+            print("FAIL %s: %s" % (what, "; ".join(problems)))
+        else:
+            print("ok   %s (peak %d MiB)" % (what, peak))
+    if failures:
+        print("%d case(s) failed" % failures)
+        return 1
+    print("PASS")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
