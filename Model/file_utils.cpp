@@ -1,6 +1,7 @@
 // File existence checks, new output files and the ordering-list directory lookup.
 #include "Model/file_utils.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,11 @@ constexpr std::size_t kReplyField = 80;
 // Length of the text that receives the value of G_F.
 constexpr std::size_t kPrefixField = 80;
 
+// Numbered output files take numbers from 1 to this.
+constexpr int kLastNumber = 99999;
+// check_file's line for a name under which no file exists.
+const char kNoPreExistingVersion[] = "No pre-existing version of file exists";
+
 // A name holding a NUL byte names no file: the system would see only the part before
 // the NUL, which is another file (a typed "data<NUL>x.cif" would be "data").
 bool nameable(const std::string& name) { return name.find('\0') == std::string::npos; }
@@ -34,6 +40,13 @@ bool file_exists(const std::string& name) {
   std::error_code ec;
   const fs::file_status st = fs::status(name, ec);
   return !ec && fs::exists(st) && !fs::is_directory(st);
+}
+
+// Every number of a numbered file is taken: the run cannot go on.
+[[noreturn]] void no_free_number(Console& con, const std::string& stem) {
+  write_free(con.out, "** ERROR: no free file number for ", stem);
+  pr_int(con.out, "** Every number is taken up to ", kLastNumber);
+  throw ProgramStop{kExitError};
 }
 
 }  // namespace
@@ -68,7 +81,7 @@ int check_file(Console& con, std::string& name, std::string& full, int iopt, int
     }
     status += 2;
     if (iopt == 3) {
-      if (print != 0) write_free(con.out, "No pre-existing version of file exists");
+      if (print != 0) write_free(con.out, kNoPreExistingVersion);
       return status;
     }
     if (print != 0) {
@@ -87,65 +100,59 @@ int check_file(Console& con, std::string& name, std::string& full, int iopt, int
   }
 }
 
-int open_new_file(Console& con, const std::string& name, std::ofstream& file, int unit,
+int open_new_file(Console& con, const std::string& name, OutputFile& file, int unit,
                   int record_length, int il, int ia, int iout) {
-  int error = 0;
   std::string probe = name;
   std::string full;
   check_file(con, probe, full, 3, iout);
 
   // Records are written as lines of any length, with or without a record length or
   // "list" carriage control, so neither changes how the file is opened.
-  if (file.is_open()) file.close();
-  file.clear();
-  const std::string used = trim_right(name);
-  errno = 0;
-  if (nameable(used)) {
-    file.open(used, std::ios::out | std::ios::trunc);
-  } else {
-    errno = EINVAL;  // as the system refuses a path with a NUL byte in it
-  }
-  if (!file.is_open()) {
-    // The platform's code for the failure; a failed open that leaves errno unset
-    // still reports a positive status.
-    error = 1;
-    report_open_failure(con, name, errno > 0 ? errno : EIO, unit, record_length, il, ia, iout);
-    return error;
+  const int err = file.replace(trim_right(name));
+  if (err != 0) {
+    report_open_failure(con, name, err, unit, record_length, il, ia, iout);
+    return 1;
   }
   if (iout != 0) {
     check_file(con, probe, full, 3, 0);
     write_free(con.out, "New file: ", trim_right(full));
   }
-  return error;
+  return 0;
 }
 
-bool close_new_file(Console& con, std::ofstream& file, const std::string& name) {
-  if (!file.is_open()) return false;
-  // The stream buffers its records: the system's refusal (ENOSPC, EFBIG) may only come
-  // with the last flush. A write that failed earlier left its cause in errno, unless a
-  // later call replaced it; the close then tries the buffered rest again and sets it.
-  int err = errno;
-  bool written = !file.fail();
-  if (written) {
-    errno = 0;
-    file.close();
-    written = !file.fail();
-    err = errno;
-  } else {
-    errno = 0;
-    file.close();
-    if (errno != 0) err = errno;
+int open_numbered_file(Console& con, const std::string& stem, int first, OutputFile& file,
+                       std::string& name, int unit, int record_length, int il, int ia,
+                       int iout, const std::function<void(const std::string&)>& announce) {
+  int err = 0;
+  for (int n = std::max(first, 1);; ++n) {
+    if (n > kLastNumber) no_free_number(con, stem);
+    name = stem + std::to_string(n);
+    err = file.create_exclusive(name);
+    if (err != EEXIST) break;
   }
-  if (written) return true;
-  const std::string why = err > 0 ? std::strerror(err) : "the write failed";
-  // One text: the line stays whole however long the name is.
-  write_free(con.out, "** ERROR: file " + trim_right(name) + " is incomplete: " + why);
+  announce(name);
+  // Only a name under which nothing existed is ever created.
+  if (iout != 0) write_free(con.out, kNoPreExistingVersion);
+  if (err != 0) {
+    report_open_failure(con, name, err, unit, record_length, il, ia, iout);
+    return 1;
+  }
+  if (iout != 0) write_free(con.out, "New file: ", trim_right(full_path_name(name)));
+  return 0;
+}
+
+bool close_new_file(Console& con, OutputFile& file, const std::string& name) {
+  if (!file.is_open()) return false;
+  const int err = file.commit();
+  if (err == 0) return true;
+  report_not_written(con, trim_right(name), std::strerror(err));
   return false;
 }
 
 void report_open_failure(Console& con, const std::string& name, int iostat, int unit,
                          int record_length, int il, int ia, int iout) {
   constexpr int kErrorNumber = 1;  // open_new_file's error flag after a failure
+  ++con.failed_outputs;
   write_free(con.out, "** Error in open_new_file **");
   pr_int(con.out, "I/O status (errno value, see errno(3)) = ", iostat);
   write_free(con.out, "File = ", name.substr(0, len_string(name)));
@@ -157,19 +164,21 @@ void report_open_failure(Console& con, const std::string& name, int iostat, int 
   pr_int(con.out, "iout = ", iout);
 }
 
-std::string numbered_file_name(Console& con, const std::string& stem) {
-  constexpr int kLastNumber = 99999;
+void report_not_written(Console& con, const std::string& name, const std::string& reason) {
+  ++con.failed_outputs;
+  write_free(con.out, "** ERROR: file " + name + " was not written: " + reason);
+}
+
+int first_free_number(Console& con, const std::string& stem) {
   for (int n = 1; n <= kLastNumber; ++n) {
     const std::string name = stem + std::to_string(n);
     // A stem holding a NUL byte names no file: the system would look up only the part
     // before the NUL, which may exist and would take every number.
-    if (!nameable(name)) return name;
+    if (!nameable(name)) return n;
     std::error_code ec;
-    if (!fs::exists(fs::symlink_status(name, ec))) return name;
+    if (!fs::exists(fs::symlink_status(name, ec))) return n;
   }
-  write_free(con.out, "** ERROR: no free file number for ", stem);
-  pr_int(con.out, "** Every number is taken up to ", kLastNumber);
-  throw ProgramStop{kExitError};
+  no_free_number(con, stem);
 }
 
 void setg_f(std::string& prefix, int& length) {

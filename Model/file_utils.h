@@ -1,9 +1,10 @@
 // File existence checks, new output files and the ordering-list directory lookup.
 #pragma once
-#include <fstream>
+#include <functional>
 #include <string>
 
 #include "Model/console.h"
+#include "Model/output_file.h"
 
 namespace kz {
 
@@ -18,32 +19,54 @@ std::string full_path_name(const std::string& name);
 // 1), 2 only report, 3 a new file is expected. `name` and `full` may be one variable.
 int check_file(Console& con, std::string& name, std::string& full, int iopt, int print);
 
-// Creates or replaces a text file and connects `file` to it. Returns the error flag:
-// 0 opened, 1 failed after the nine-line report (then `file` stays unopened, so writes
-// to it are skipped). A name holding a NUL byte always fails, with the status EINVAL.
+// Creates or replaces a text file and starts `file` on it (Model/output_file.h: the
+// records go to a staging file beside the target, which takes its place at
+// close_new_file). Returns the error flag: 0 opened, 1 failed after the nine-line report
+// (then `file` stays unopened, so writes to it are skipped, and the name keeps what it
+// held). A name that exists and is a directory is refused with EISDIR, one that is
+// another non-regular file (a FIFO, a device) with EINVAL, one this user may not open for
+// writing with the system's reason; a name holding a NUL byte always fails, with EINVAL.
 // `unit`, `record_length` and `ia` are only shown in the report: records have no length
 // limit, and `il` ("list" carriage control) changes nothing.
-int open_new_file(Console& con, const std::string& name, std::ofstream& file, int unit,
+int open_new_file(Console& con, const std::string& name, OutputFile& file, int unit,
                   int record_length, int il, int ia, int iout);
 
-// Closes a file that open_new_file opened and returns true when every record written to
-// it reached it. A file that never opened returns false silently (its open failure has
-// been reported); one whose writing failed (a full disk, a file-size limit) returns false
-// after one console line naming the file and the system's reason. The run goes on; the
-// file keeps what reached it.
-bool close_new_file(Console& con, std::ofstream& file, const std::string& name);
+// Creates the numbered file `stem` + n for the first n >= `first` under which nothing
+// exists at the moment of creation (an exclusive create: a file that appeared since the
+// number was chosen is never replaced, and the next number is taken). `name` receives
+// the name created, or tried when the creation failed. `announce(name)` writes the
+// caller's line naming the file, then come open_new_file's lines: "No pre-existing
+// version of file exists" and "New file: " when `iout` is not 0, or the nine-line report.
+// Returns the error flag as open_new_file does. When every number up to 99999 is taken
+// it writes why and stops the run (ProgramStop, status 1).
+int open_numbered_file(Console& con, const std::string& stem, int first, OutputFile& file,
+                       std::string& name, int unit, int record_length, int il, int ia,
+                       int iout, const std::function<void(const std::string&)>& announce);
+
+// Closes a file that open_new_file or open_numbered_file opened and returns true when it
+// was written whole: every record reached the disk and the file now stands under its
+// name. A file that never opened returns false silently (its open failure has been
+// reported). One whose writing failed (a full disk, a file-size limit) returns false
+// after report_not_written with the system's reason; the name then holds what it held
+// before (a numbered file is removed again).
+bool close_new_file(Console& con, OutputFile& file, const std::string& name);
 
 // The nine-line report of open_new_file on a file that could not be opened for writing:
-// `iostat` is the platform's error code (errno), the other values as passed to it.
+// `iostat` is the platform's error code (errno), the other values as passed to it. The
+// file counts as an output of the run that failed (con.failed_outputs).
 void report_open_failure(Console& con, const std::string& name, int iostat, int unit,
                          int record_length, int il, int ia, int iout);
 
-// The name of a numbered output file: `stem` (base name + extension) followed by the
-// smallest number n >= 1, in its own width, for which no file (or directory) of that
-// name exists yet (a stem holding a NUL byte names no file: its first number is taken,
-// and opening it fails with open_new_file's report). The search is bounded: when every number up to 99999 is taken, it
-// writes why on the console and stops the run (ProgramStop, status 1).
-std::string numbered_file_name(Console& con, const std::string& stem);
+// The line "** ERROR: file NAME was not written: REASON" (one text, so that it stays
+// whole however long the name is); the file counts as an output that failed.
+void report_not_written(Console& con, const std::string& name, const std::string& reason);
+
+// The smallest number n >= 1, for which no file (or directory, or link) named `stem` + n
+// exists yet: the number a numbered output file is meant to take (a stem holding a NUL
+// byte names no file: 1, and opening it fails with open_new_file's report). The search
+// is bounded: when every number up to 99999 is taken, it writes why on the console and
+// stops the run (ProgramStop, status 1).
+int first_free_number(Console& con, const std::string& stem);
 
 // The value of G_F in an 80-character text (blank when unset, cut when longer) and
 // its length: one less than the position of the first two adjacent blanks, -1 when

@@ -2,7 +2,6 @@
 #include "analysis/bond_angles.h"
 
 #include <cmath>
-#include <fstream>
 #include <vector>
 
 #include "Model/file_utils.h"
@@ -96,13 +95,16 @@ void bond_angle_analysis(Console& con, ZarnRun& run) {
   run.neighbours.from_bond_angles = true;
   write_free(con.out);
 
-  const std::string name = numbered_file_name(con, run.base_name + ".ban");
-  write_free(con.out, "Writing bond angle analysis to file ", name);
-  std::ofstream file;
-  open_new_file(con, name, file, kUnitBondAngles, 0, static_cast<int>(run.base_name.size()), 0, 1);
+  const std::string stem = run.base_name + ".ban";
+  OutputFile file;
+  std::string name;
+  open_numbered_file(con, stem, first_free_number(con, stem), file, name, kUnitBondAngles, 0,
+                     static_cast<int>(run.base_name.size()), 0, 1, [&](const std::string& made) {
+                       write_free(con.out, "Writing bond angle analysis to file ", made);
+                     });
 
   const NeighbourLists& lists = run.neighbours;
-  EchoedRecords out(con.out, file);
+  EchoedRecords out(con.out, file.stream());
   out.free("Specified range of distances for bonding is");
   out.line(" from" + fmt_g(lists.rmin, 14, 7) + " to" + fmt_g(lists.rmax, 14, 7));
 

@@ -2,7 +2,7 @@
 #include "analysis/coords_output.h"
 
 #include <cstddef>
-#include <fstream>
+#include <ostream>
 #include <string>
 
 #include "Model/file_utils.h"
@@ -18,10 +18,11 @@ void write_coords(Console& con, ZarnRun& run) {
   if (run.weighting_mode != 0) write_free(con.out, "NB: Weighting will be lost");
   const std::string name = run.base_name + ".coords";
   write_free(con.out, "Writing coords to file ", trim_right(name));
-  std::ofstream file;
-  if (open_new_file(con, name, file, kUnitCoords, 0, static_cast<int>(run.base_name.size()), 0,
-                    1) != 0)
+  OutputFile output;
+  if (open_new_file(con, name, output, kUnitCoords, 0, static_cast<int>(run.base_name.size()),
+                    0, 1) != 0)
     return;
+  std::ostream& file = output.stream();
   write_free(file, "Coords file calculated by program ZARN");
   write_free(file, "Input file: ", trim_right(run.full_name));
   write_free(file, "Title: ", trim_right(run.title));
@@ -34,7 +35,7 @@ void write_coords(Console& con, ZarnRun& run) {
     for (int c = 0; c < 3; ++c) file << fmt_x(3) << fmt_f(r[c], 14, 7);
     file << "\n";
   }
-  close_new_file(con, file, name);
+  close_new_file(con, output, name);
 }
 
 }  // namespace kz

@@ -2,7 +2,6 @@
 #include "analysis/distance_analysis.h"
 
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -104,19 +103,24 @@ bool distance_pass(Console& con, ZarnRun& run) {
   ask_range(con, st.a, st.b);
   const float centre = st.a;
   const float half_width = st.b;
-  const std::string name = numbered_file_name(con, run.base_name + ".ana");
+  // The file's number is chosen here; the file is made when the questions are answered,
+  // with the next free number if another run took this one meanwhile.
+  const std::string stem = run.base_name + ".ana";
+  const int number = first_free_number(con, stem);
 
   if (st.first_pass && run.is_crystal()) ask_origin_options(con, st);
   st.unique_option = ask_unique_option(con, run.unique_count);
   st.bond_valence_option = ask_bond_valence_option(con);
   if (st.bond_valence_option == 2) read_bond_valence_parameters(con, run.ntypes, st.r0);
 
-  write_free(con.out, "Writing distance analysis to file ", name);
   // A file that cannot be created is reported; the pass still goes to the console.
-  std::ofstream file;
-  open_new_file(con, name, file, kUnitAnalysis, 0, static_cast<int>(run.base_name.size()), 0,
-                1);
-  EchoedRecords out(con.out, file);
+  OutputFile file;
+  std::string name;
+  open_numbered_file(con, stem, number, file, name, kUnitAnalysis, 0,
+                     static_cast<int>(run.base_name.size()), 0, 1, [&](const std::string& made) {
+                       write_free(con.out, "Writing distance analysis to file ", made);
+                     });
+  EchoedRecords out(con.out, file.stream());
   out.line(" SEARCH DISTANCE =" + fmt_g(centre - half_width, 14, 7) + " TO " +
            fmt_g(centre + half_width, 14, 7) + " .....");
 

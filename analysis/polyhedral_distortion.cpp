@@ -3,7 +3,7 @@
 
 #include <array>
 #include <cmath>
-#include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,7 +48,7 @@ void page(Console& con, int& paging) {
   read_reply(con, reply, paging, 0);  // only its length counts
 }
 
-void write_header(std::ofstream& file, int n, float rmin, float rmax) {
+void write_header(std::ostream& file, int n, float rmin, float rmax) {
   write_free(file, "POLYHEDRAL DISTORTION ANALYSIS");
   file << " Coordination number: " << fmt_i0(n) << '\n';
   file << " Minimum and maximum bond length :" << fmt_g(rmin, 14, 7) << fmt_g(rmax, 14, 7) << '\n';
@@ -66,7 +66,7 @@ void write_header(std::ofstream& file, int n, float rmin, float rmax) {
   file << '\n';
 }
 
-void write_record(std::ofstream& file, const PanRecord& r, int model_index) {
+void write_record(std::ostream& file, const PanRecord& r, int model_index) {
   file << ' ' << fmt_i(r.cell_atom, len_int(model_index)) << ' ' << fmt_i0(r.type);
   for (float x : r.items) file << ' ' << fmt_g(x, 13, 6);
   file << '\n';
@@ -192,7 +192,7 @@ float ideal_bond_length(int n, float size) {
   return std::cbrt(0.75f * size);
 }
 
-void analyse_atom(Console& con, std::ofstream& file, const ZarnRun& run, int i, int n,
+void analyse_atom(Console& con, std::ostream& file, const ZarnRun& run, int i, int n,
                   float regular, int& paging) {
   const NeighbourLists& lists = run.neighbours;
   const Vec3& centre = run.model.pos[static_cast<std::size_t>(i - 1)];
@@ -272,18 +272,25 @@ void distort_poly(Console& con, const ZarnRun& run, int first, int last) {
   const float regular = regular_angle(n);
   write_free(con.out);
 
-  const std::string name = numbered_file_name(con, run.base_name + ".PAN");
-  write_free(con.out, "Analysis of polyhedral distortion will be written to file ", name);
-  write_free(con.out);
-  std::ofstream file;
-  open_new_file(con, name, file, kUnitPolyhedra, 0, static_cast<int>(run.base_name.size()), 0, 1);
+  const std::string stem = run.base_name + ".PAN";
+  OutputFile output;
+  std::string name;
+  open_numbered_file(con, stem, first_free_number(con, stem), output, name, kUnitPolyhedra, 0,
+                     static_cast<int>(run.base_name.size()), 0, 1, [&](const std::string& made) {
+                       write_free(con.out,
+                                  "Analysis of polyhedral distortion will be written to file ",
+                                  made);
+                       write_free(con.out);
+                     });
+  std::ostream& file = output.stream();
   write_header(file, n, lists.rmin, lists.rmax);
 
   int paging = 0;  // length of the last reply to the paging prompt: 0 keeps the pauses
   for (int i = first; i <= last; ++i) {
     if (lists.count(i) == n) analyse_atom(con, file, run, i, n, regular, paging);
   }
-  announce_analysis_file(con.out, "Analysis of polyhedral distortion", close_new_file(con, file, name), name);
+  announce_analysis_file(con.out, "Analysis of polyhedral distortion",
+                         close_new_file(con, output, name), name);
   write_free(con.out);
 }
 

@@ -47,7 +47,7 @@ struct RealTypes<double> {
 };
 
 template <class Real>
-void write_block(std::ostream& out, QuarnLibrary& lib, const std::string& q2file_in,
+bool write_block(std::ostream& out, QuarnLibrary& lib, const std::string& q2file_in,
                  const std::string& filefield_in, const std::string& xlabel_in,
                  const std::string& ylabel_in, const std::string& user_name_in,
                  const std::string& inst_name_in, const std::string& title_in,
@@ -96,10 +96,12 @@ void write_block(std::ostream& out, QuarnLibrary& lib, const std::string& q2file
   constexpr Name kTable = RealTypes<Real>::kTable;
   const int scalar = 0;  // dimensions and size of one number
   const int one = 1;     // dimensions of a text or a table
+  bool all_done = true;  // every call of the library returned 0
+  const auto check = [&](int result) { all_done = result == 0 && all_done; };
   const auto send = [&](Name field, Name type, const void* value, const int& ndims,
                         const int& size) {
-    lib.transfer(field.text, field.length, kInto.text, kInto.length, type.text, type.length,
-                 value, ndims, size);
+    check(lib.transfer(field.text, field.length, kInto.text, kInto.length, type.text,
+                       type.length, value, ndims, size));
   };
   // A text goes with its length as the size.
   const auto send_text = [&](Name field, const std::string& text) {
@@ -113,7 +115,7 @@ void write_block(std::ostream& out, QuarnLibrary& lib, const std::string& q2file
   };
 
   constexpr Name kFields = name("fields()");
-  lib.assign_handle(kHandle.text, kHandle.length, kFields.text, kFields.length);
+  check(lib.assign_handle(kHandle.text, kHandle.length, kFields.text, kFields.length));
   send_text(name("h_block.file"), filefield);
   send(name("h_block.ntc"), kInt, &ntc, scalar, scalar);
   send_table(name("h_block.x"), x, nx);
@@ -141,21 +143,22 @@ void write_block(std::ostream& out, QuarnLibrary& lib, const std::string& q2file
 
   constexpr Name kQ2 = name("Q2");
   const int file_length = static_cast<int>(q2file.size());
-  lib.select_destination(q2file.data(), file_length, kQ2.text, kQ2.length);
+  check(lib.select_destination(q2file.data(), file_length, kQ2.text, kQ2.length));
 
   const std::string status = inew == 1 ? "new" : "   ";
   const int status_length = static_cast<int>(status.size());
   constexpr Name kData = name("data");
   constexpr Name kDescription = name("Data points");
   const int flag = 0;
-  lib.put(kHandle.text, kHandle.length, kData.text, kData.length, flag, status.data(),
-          status_length, kDescription.text, kDescription.length);
-  lib.release_handle(kHandle.text, kHandle.length);
+  check(lib.put(kHandle.text, kHandle.length, kData.text, kData.length, flag, status.data(),
+                status_length, kDescription.text, kDescription.length));
+  check(lib.release_handle(kHandle.text, kHandle.length));
+  return all_done;
 }
 
 }  // namespace
 
-void write_q2int_ng(std::ostream& out, QuarnLibrary& lib, const std::string& q2file,
+bool write_q2int_ng(std::ostream& out, QuarnLibrary& lib, const std::string& q2file,
                     const std::string& filefield, const std::string& xlabel,
                     const std::string& ylabel, const std::string& user_name,
                     const std::string& inst_name, const std::string& title,
@@ -165,12 +168,12 @@ void write_q2int_ng(std::ostream& out, QuarnLibrary& lib, const std::string& q2f
                     float fi, float l1, float l2, float efixed, float twotheta,
                     float run_duration, int ntc, int nx, int nut, int emode, int ispec_no,
                     int irun_no, int inew, int debug, int /*unused*/) {
-  write_block<float>(out, lib, q2file, filefield, xlabel, ylabel, user_name, inst_name, title,
-                     time, history, x, y, e, ut, delta, fi, l1, l2, efixed, twotheta,
-                     run_duration, ntc, nx, nut, emode, ispec_no, irun_no, inew, debug);
+  return write_block<float>(out, lib, q2file, filefield, xlabel, ylabel, user_name, inst_name,
+                            title, time, history, x, y, e, ut, delta, fi, l1, l2, efixed, twotheta,
+                            run_duration, ntc, nx, nut, emode, ispec_no, irun_no, inew, debug);
 }
 
-void write_q2int_ng_dp(std::ostream& out, QuarnLibrary& lib, const std::string& q2file,
+bool write_q2int_ng_dp(std::ostream& out, QuarnLibrary& lib, const std::string& q2file,
                        const std::string& filefield, const std::string& xlabel,
                        const std::string& ylabel, const std::string& user_name,
                        const std::string& inst_name, const std::string& title,
@@ -181,9 +184,9 @@ void write_q2int_ng_dp(std::ostream& out, QuarnLibrary& lib, const std::string& 
                        double twotheta, double run_duration, int ntc, int nx, int nut,
                        int emode, int ispec_no, int irun_no, int inew, int debug,
                        int /*unused*/) {
-  write_block<double>(out, lib, q2file, filefield, xlabel, ylabel, user_name, inst_name,
-                      title, time, history, x, y, e, ut, delta, fi, l1, l2, efixed, twotheta,
-                      run_duration, ntc, nx, nut, emode, ispec_no, irun_no, inew, debug);
+  return write_block<double>(out, lib, q2file, filefield, xlabel, ylabel, user_name, inst_name,
+                             title, time, history, x, y, e, ut, delta, fi, l1, l2, efixed, twotheta,
+                             run_duration, ntc, nx, nut, emode, ispec_no, irun_no, inew, debug);
 }
 
 }  // namespace kz

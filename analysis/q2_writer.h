@@ -14,9 +14,9 @@ namespace kz {
 // fixed lengths (q2file 200, filefield 80, xlabel and ylabel 40, user_name 20,
 // inst_name 8, title 80, time 20, history 200), padded or cut. nx x values, ntc y and e
 // values and nut user values are transferred, never more than a table holds. debug 1
-// echoes the arguments on `out` first. The last argument is never read. No result of
-// the library is examined.
-void write_q2int_ng(std::ostream& out, QuarnLibrary& lib, const std::string& q2file,
+// echoes the arguments on `out` first. The last argument is never read. Every call is
+// made whatever the earlier ones returned; the result is true when each returned 0.
+bool write_q2int_ng(std::ostream& out, QuarnLibrary& lib, const std::string& q2file,
                     const std::string& filefield, const std::string& xlabel,
                     const std::string& ylabel, const std::string& user_name,
                     const std::string& inst_name, const std::string& title,
@@ -29,7 +29,7 @@ void write_q2int_ng(std::ostream& out, QuarnLibrary& lib, const std::string& q2f
 
 // The double-precision twin: the tables and the seven reals are double and go out as
 // "float64[]" and "float64"; everything else, its console echo included, is the same.
-void write_q2int_ng_dp(std::ostream& out, QuarnLibrary& lib, const std::string& q2file,
+bool write_q2int_ng_dp(std::ostream& out, QuarnLibrary& lib, const std::string& q2file,
                        const std::string& filefield, const std::string& xlabel,
                        const std::string& ylabel, const std::string& user_name,
                        const std::string& inst_name, const std::string& title,

@@ -1,11 +1,15 @@
 // The .RDF intermediate file: one block per ordered pair of types and the total, through the library.
 #include "analysis/rdf_file.h"
 
+#include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
+#include "Model/file_utils.h"
 #include "Model/fixed_text.h"
 #include "Model/fortran_format.h"
+#include "Model/output_file.h"
 #include "analysis/q2_writer.h"
 
 namespace kz {
@@ -13,6 +17,9 @@ namespace {
 
 constexpr float kBarnsPerSquareFm = 0.01f;  // 1 barn = 100 fm^2
 constexpr int kTitleField = 70;             // the block title of the run
+constexpr std::size_t kFileField = 200;     // the writer takes the destination in 200 characters
+// Why the file was not written when the library said no: it writes the cause itself.
+const char kLibraryFailed[] = "the library reported the failure on standard error";
 
 // The user values of the blocks. Slot s is ut[s-1]; a slot past 30 is never written, so
 // the scattering lengths of types 11 and 12 are left out (the fractions of types 9 to 12
@@ -51,19 +58,31 @@ void write_rdf_file(Console& con, ZarnRun& run, QuarnLibrary& lib, const std::st
   const bool total = run.rdf.total_answer == 1;
   const int nblocks = ntypes * ntypes + (total ? 1 : 0);
 
-  BlockFields f;
-  f.q2file = fixed(run.base_name + ".RDF", 200);
-  con.out << " Output file : " << fmt_a(f.q2file, 40) << "\n";
+  if (!run.is_crystal()) run.block_title = fixed(run.structure_file_name, kTitleField);
+  const std::string name = run.base_name + ".RDF";
+  con.out << " Output file : " << fmt_a(fixed(name, kFileField), 40) << "\n";
 
+  // The library writes the staging file; its name must reach the library whole.
+  OutputFile staged;
+  int refused = staged.stage_for_writer(name);
+  if (refused == 0 && staged.staging_name().size() > kFileField) refused = ENAMETOOLONG;
+  if (refused != 0) {
+    staged.discard();
+    report_not_written(con, name, std::strerror(refused));
+    return;
+  }
+
+  BlockFields f;
+  f.q2file = fixed(staged.staging_name(), kFileField);
+  bool all_done = true;  // every call of the library returned 0
   const int session_mode = 0;
   const float session_value = 0.0f;
-  lib.activate_session("quarn", 5, session_mode, session_value);
+  all_done = lib.activate_session("quarn", 5, session_mode, session_value) == 0 && all_done;
   f.xlabel = fixed("r / Angstrom", 40);
   f.user_name = fixed("Theory", 20);
   f.inst_name = fixed("ZARN", 8);
   f.time = fixed(time, 20);
   int inew = 1;
-  if (!run.is_crystal()) run.block_title = fixed(run.structure_file_name, kTitleField);
   f.title = fixed(run.block_title, 80);
 
   f.ut.set(19, static_cast<float>(run.cell_mode));
@@ -90,10 +109,11 @@ void write_rdf_file(Console& con, ZarnRun& run, QuarnLibrary& lib, const std::st
     for (int t = 1; t <= ntypes; ++t) f.ut.set(20 + t, run.type(t).b);
   };
   const auto write_block = [&](const std::string& ylabel) {
-    write_q2int_ng(con.out, lib, f.q2file, std::string(80, ' '), f.xlabel, ylabel, f.user_name,
-                   f.inst_name, f.title, f.time, f.history, f.x, y, f.e, f.ut.values(), 0.0f,
-                   0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, npoints, npoints + 1, kUserValues, 0, 0, 1,
-                   inew, 0, 0);
+    const bool done = write_q2int_ng(
+        con.out, lib, f.q2file, std::string(80, ' '), f.xlabel, ylabel, f.user_name, f.inst_name,
+        f.title, f.time, f.history, f.x, y, f.e, f.ut.values(), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+        0.0f, 0.0f, npoints, npoints + 1, kUserValues, 0, 0, 1, inew, 0, 0);
+    all_done = done && all_done;
     inew = 0;
   };
 
@@ -139,7 +159,16 @@ void write_rdf_file(Console& con, ZarnRun& run, QuarnLibrary& lib, const std::st
     write_block(fixed("Total RDF / barns per Angstrom", 40));
   }
 
-  lib.deactivate_session();
+  all_done = lib.deactivate_session() == 0 && all_done;
+  if (!all_done) {
+    staged.discard();
+    report_not_written(con, name, kLibraryFailed);
+    return;
+  }
+  if (const int err = staged.commit(); err != 0) {
+    report_not_written(con, name, std::strerror(err));
+    return;
+  }
   con.out << " Number of output blocks =" << fmt_i_fit(nblocks, 4) << "\n";
 }
 

@@ -1,7 +1,7 @@
 // Writing the distribution functions: the .RDF intermediate file or the .RDF_ASC text file.
 #include "analysis/rdf_output.h"
 
-#include <fstream>
+#include <ostream>
 #include <string>
 
 #include "Model/file_utils.h"
@@ -18,10 +18,11 @@ namespace kz {
 void write_rdf_text(Console& con, const ZarnRun& run) {
   const std::string name = fixed(run.base_name + ".RDF_ASC", 200);
   write_free(con.out, "Writing to file ", name);
-  std::ofstream file;
-  if (open_new_file(con, name, file, kUnitRdfText, 0, static_cast<int>(run.base_name.size()), 0,
-                    1) != 0)
+  OutputFile output;
+  if (open_new_file(con, name, output, kUnitRdfText, 0, static_cast<int>(run.base_name.size()),
+                    0, 1) != 0)
     return;
+  std::ostream& file = output.stream();
   const int npoints = run.rdf.npoints;
   const float dr = run.rdf.dr;
   for (int p = 1; p <= run.ntypes; ++p) {
@@ -31,7 +32,7 @@ void write_rdf_text(Console& con, const ZarnRun& run) {
       write_free(file, static_cast<float>(npoints) * dr, 0.0f);
     }
   }
-  close_new_file(con, file, name);
+  close_new_file(con, output, name);
 }
 
 void rdf_output(Console& con, ZarnRun& run) {

@@ -29,11 +29,11 @@ bool read_zarn_tmp(Console& con, std::string& name, std::string& path) {
 }
 
 void write_zarn_tmp(Console& con, const std::string& path, const std::string& base_name) {
-  std::ofstream out;
+  OutputFile out;
   if (open_new_file(con, path, out, kUnitLastInput, 0, static_cast<int>(base_name.size()), 0,
                     0) != 0)
     return;
-  out << trim_right(base_name) << '\n';
+  out.stream() << trim_right(base_name) << '\n';
   close_new_file(con, out, path);
 }
 

@@ -13,7 +13,8 @@ namespace kz {
 bool read_zarn_tmp(Console& con, std::string& name, std::string& path);
 
 // Rewrites zarn.tmp at `path` with one record, the base name without trailing blanks.
-// A file that cannot be created has been reported by open_new_file; the run goes on.
+// A file that cannot be written whole keeps its previous content; open_new_file or
+// close_new_file has reported why, and the run goes on.
 void write_zarn_tmp(Console& con, const std::string& path, const std::string& base_name);
 
 }  // namespace kz

@@ -2,7 +2,6 @@
 #include "converter/atoms_file.h"
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 
 #include "Model/file_utils.h"
@@ -18,7 +17,7 @@ void write_atoms_file(Console& con, ConverterRun& run) {
   const std::string file_name =
       fixed(run.base_name, static_cast<std::size_t>(std::max(run.base_len, 0))) + ".atm";
   out << " Creating file " << file_name << '\n';
-  std::ofstream file;
+  OutputFile file;
   const bool file_open = open_new_file(con, file_name, file, kUnitAtoms, 0, 0, 0, 1) == 0;
 
   const std::vector<UniqueAtom>& atoms = run.unique_atoms;
@@ -37,9 +36,9 @@ void write_atoms_file(Console& con, ConverterRun& run) {
                                " " + fmt_f(atoms[i].y, 7, 4) + " " + fmt_f(atoms[i].z, 7, 4);
     out << record << '\n';
     // A file that could not be created has had its report; the run goes on without it.
-    if (file_open) file << record << '\n';
+    if (file_open) file.stream() << record << '\n';
   }
-  if (file_open) file.close();
+  close_new_file(con, file, file_name);
 }
 
 }  // namespace kz

@@ -10,6 +10,7 @@
 #include "Model/fixed_text.h"
 #include "Model/free_format.h"
 #include "Model/labelled_print.h"
+#include "Model/output_file.h"
 #include "Model/run_stop.h"
 #include "Model/text_utils.h"
 #include "Model/unit_numbers.h"
@@ -130,15 +131,15 @@ void fix_up_records(Console& con, const std::string& name, std::vector<std::stri
     }
   }
 
-  ReplaceFailure failure;
-  if (!replace_file(name, content, failure)) {
-    // A file this user may not write is refused as open_new_file refuses it (unit, no
-    // record length, il 0, ia 0, iout the print level: the rewrite's own request).
-    if (failure.open_errno != 0) {
-      report_open_failure(con, name, failure.open_errno, kUnitCif, 0, 0, 0, print_level);
-    } else {
-      write_free(con.out, "** ERROR : ", failure.message);
-    }
+  // The file is replaced whole or not at all: the new records go to a staging file
+  // that takes the file's place only once they are all on the disk. A file this user may
+  // not write is refused as open_new_file refuses it (unit, no record length, il 0, ia
+  // 0, iout the print level: the rewrite's own request).
+  OutputFile file;
+  const int refused = file.replace(name);
+  if (refused != 0) report_open_failure(con, name, refused, kUnitCif, 0, 0, 0, print_level);
+  file.stream() << content;
+  if (refused != 0 || !close_new_file(con, file, name)) {
     write_free(con.out, "**         the file is left unchanged");
     throw ProgramStop{kExitError};
   }

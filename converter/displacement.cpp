@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -201,9 +201,10 @@ void displacement_step(Console& con, ConverterRun& run) {
   // characters as the structure and ATOMS files are (they differ after a typed blank).
   const std::string file_name = trim_right(run.base_name) + ".urms";
   out << " Creating file " << file_name << '\n';
-  std::ofstream file;
+  OutputFile output;
   // A file that could not be created has had its report; the run goes on without it.
-  if (open_new_file(con, file_name, file, kUnitUrms, 0, 0, 0, 1) != 0) return;
+  if (open_new_file(con, file_name, output, kUnitUrms, 0, 0, 0, 1) != 0) return;
+  std::ostream& file = output.stream();
   file << ' ' << fmt_i0(ntypes * ntypes + 1) << '\n';
   for (int i = 0; i < ntypes; ++i) {
     for (int j = 0; j < ntypes; ++j) {
@@ -212,7 +213,7 @@ void displacement_step(Console& con, ConverterRun& run) {
     }
   }
   file << " 0 0 1 1 " << fmt_f(std::sqrt(2.0f * overall), 8, 5) << '\n';
-  file.close();
+  close_new_file(con, output, file_name);
 }
 
 }  // namespace kz

@@ -100,10 +100,10 @@ std::string last_input_record(const ConverterRun& run) {
 }
 
 void write_last_input(Console& con, const ConverterRun& run) {
-  std::ofstream file;
+  OutputFile file;
   if (open_new_file(con, run.last_input_name, file, kUnitLastInput, 0, 0, 0, 0) != 0) return;
-  file << last_input_record(run) << "\n";
-  file.close();
+  file.stream() << last_input_record(run) << "\n";
+  close_new_file(con, file, run.last_input_name);
 }
 
 }  // namespace kz

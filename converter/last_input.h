@@ -20,8 +20,9 @@ void read_last_input(Console& con, ConverterRun& run);
 // The one record for the current file option and CIF file option.
 std::string last_input_record(const ConverterRun& run);
 
-// Rewrites the file under run.last_input_name; when it cannot be created the record
-// is skipped (open_new_file has reported why) and the run goes on.
+// Rewrites the file under run.last_input_name; when it cannot be written whole it keeps
+// its previous content (open_new_file or close_new_file has reported why) and the run
+// goes on.
 void write_last_input(Console& con, const ConverterRun& run);
 
 }  // namespace kz

@@ -2,7 +2,6 @@
 #include "converter/structure_writer.h"
 
 #include <algorithm>
-#include <fstream>
 #include <vector>
 
 #include "Model/file_utils.h"
@@ -42,7 +41,7 @@ void write_structure_file(Console& con, ConverterRun& run) {
     ndc = std::max(ndc, ndig(out, v));
   }
 
-  std::ofstream file;
+  OutputFile file;
   const bool file_open =
       open_new_file(con, file_name, file, kUnitStructure, 0, 0, 0, 1) == 0;
 
@@ -81,10 +80,11 @@ void write_structure_file(Console& con, ConverterRun& run) {
     }
   };
   write_all(out);
-  // A file that could not be created has had its report; the run goes on without it.
+  // A file that could not be created or written has had its report; the run goes on
+  // without it.
   if (file_open) {
-    write_all(file);
-    file.close();
+    write_all(file.stream());
+    close_new_file(con, file, file_name);
   }
 }
 

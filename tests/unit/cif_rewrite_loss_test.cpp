@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdarg>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -27,12 +28,12 @@
 // Fault injection. The converter's file calls resolve to these definitions in the test
 // program; each passes the call on unless the child process has armed a fault for it.
 // A fault either makes the call fail with an errno or kills the process at that point
-// (before the call, or after it for "rename+"). Only the temporary file that mkstemp
-// created is affected, so the reading of the original is left alone.
+// (before the call, or after it for "rename+"). Only the staging file that the exclusive
+// create made is affected, so the reading of the original is left alone.
 namespace {
 
 struct Fault {
-  const char* call = nullptr;  // "mkstemp", "write", "fchmod", "fsync", "close", "rename"
+  const char* call = nullptr;  // "create", "write", "fchmod", "fsync", "close", "rename"
   int error = 0;               // errno to fail with; 0: SIGKILL instead
   bool after = false;          // kill after the real call returned
   long partial = -1;           // write: bytes actually written before the failure
@@ -64,10 +65,19 @@ bool strike_before() {
 
 extern "C" {
 
-int mkstemp(char* pattern) {
-  if (armed("mkstemp") && strike_before()) return -1;
-  const int fd = next<int (*)(char*)>("mkstemp")(pattern);
-  g_temp_fd = fd;
+// The staging file is the one file opened with O_EXCL.
+int open(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if ((flags & O_CREAT) != 0) {
+    va_list args;
+    va_start(args, flags);
+    mode = static_cast<mode_t>(va_arg(args, int));
+    va_end(args);
+  }
+  const bool staging = (flags & O_EXCL) != 0;
+  if (staging && armed("create") && strike_before()) return -1;
+  const int fd = next<int (*)(const char*, int, ...)>("open")(path, flags, mode);
+  if (staging) g_temp_fd = fd;
   return fd;
 }
 
@@ -197,8 +207,8 @@ TEST(CifRewriteLoss, FailureAtEveryStepKeepsTheOriginal) {
     Fault fault;
   };
   const Row rows[] = {
-      {"no temporary file (disk full)", {"mkstemp", ENOSPC}},
-      {"no temporary file (no permission)", {"mkstemp", EACCES}},
+      {"no staging file (disk full)", {"create", ENOSPC}},
+      {"no staging file (no permission)", {"create", EACCES}},
       {"first write, disk full", {"write", ENOSPC}},
       {"write after 7 bytes, disk full", {"write", ENOSPC, false, 7}},
       {"write after 7 bytes, quota", {"write", EDQUOT, false, 7}},
@@ -215,7 +225,7 @@ TEST(CifRewriteLoss, FailureAtEveryStepKeepsTheOriginal) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), kExitError);
     EXPECT_EQ(dir.read("p.cif"), kOriginal);
-    EXPECT_EQ(names_in(dir), std::set<std::string>{"p.cif"});  // no temporary file left
+    EXPECT_EQ(names_in(dir), std::set<std::string>{"p.cif"});  // no staging file left
   }
 }
 
@@ -227,7 +237,7 @@ TEST(CifRewriteLoss, KilledAtEveryStepLeavesOneWholeFile) {
     const std::string* expected;
   };
   const Row rows[] = {
-      {"before creating the temporary file", {"mkstemp", 0}, &kOriginal},
+      {"before creating the staging file", {"create", 0}, &kOriginal},
       {"in the middle of writing", {"write", 0, false, 7}, &kOriginal},
       {"before the flush", {"fsync", 0}, &kOriginal},
       {"after writing, before the close", {"close", 0}, &kOriginal},
@@ -242,7 +252,7 @@ TEST(CifRewriteLoss, KilledAtEveryStepLeavesOneWholeFile) {
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGKILL);
     EXPECT_EQ(dir.read("p.cif"), *row.expected);
-    // A killed process cannot clean up: at most its temporary file is left beside.
+    // A killed process cannot clean up: at most its staging file is left beside.
     for (const std::string& name : names_in(dir)) {
       if (name != "p.cif") {
         EXPECT_EQ(name.rfind("p.cif.", 0), 0u) << name;
@@ -291,7 +301,9 @@ TEST(CifRewriteLoss, ReadOnlyDirectoryKeepsTheOriginal) {
   } else {
     ::chmod(dir.path().c_str(), 0555);
   }
-  const int status = rewrite_in_child(dir, Fault{}, -1, user, "cannot create a temporary file");
+  // The staging file cannot be made: refused as open_new_file refuses a file (EACCES).
+  const int status = rewrite_in_child(dir, Fault{}, -1, user,
+                                      " I/O status (errno value, see errno(3)) = 13\n");
   ::chmod(dir.path().c_str(), 0755);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), kExitError);

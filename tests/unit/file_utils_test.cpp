@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
+
+#include <sys/stat.h>
 
 #include "Model/file_utils.h"
 #include "Model/fixed_text.h"
@@ -33,6 +36,14 @@ string at_dir(const string& s, const ScratchDir& dir) {
     }
   }
   return r;
+}
+
+// The names of the directory's entries.
+std::set<string> names_in(const ScratchDir& dir) {
+  std::set<string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    names.insert(e.path().filename().string());
+  return names;
 }
 
 TEST(FullPathName, AbsoluteAndNormalisedAlsoForMissingFiles) {
@@ -144,9 +155,10 @@ TEST(CheckFile, EndOfInputWhileAskingIsARunTimeError) {
   EXPECT_THROW(check_file(con, name, full, 1, 1), RunTimeError);
 }
 
-// A file that cannot be opened gives the nine-line report and error flag 1, and the
-// caller's writes go nowhere. A name holding a NUL byte is refused so: the file that the
-// part before the NUL names is neither truncated nor created.
+// A file that cannot be opened gives the nine-line report and error flag 1, counts as a
+// failed output, and the caller's writes go nowhere. A name holding a NUL byte is refused
+// so: the file that the part before the NUL names is neither truncated nor created. A
+// directory or a FIFO under the name is refused without waiting and stays as it was.
 TEST(OpenNewFile, RefusalsGiveTheNineLineReport) {
   struct Row {
     const char* what;
@@ -161,20 +173,25 @@ TEST(OpenNewFile, RefusalsGiveTheNineLineReport) {
        " No pre-existing version of file exists\n", 22},
       {"NUL byte after a new name", "@/new\0x.zarn"s, 0, 0, 0, 1,
        " No pre-existing version of file exists\n", 22},
+      {"directory", "@/dir.zarn", 0, 0, 0, 1, " No pre-existing version of file exists\n",
+       EISDIR},
+      {"FIFO", "@/fifo.zarn", 0, 0, 0, 1, " File found : @/fifo.zarn\n", EINVAL},
   };
   ScratchDir dir;
   dir.write("data", "the input\n");
+  std::filesystem::create_directory(dir.file("dir.zarn"));
+  ASSERT_EQ(::mkfifo(dir.file("fifo.zarn").c_str(), 0644), 0);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     const string name = at_dir(row.name, dir);
     std::istringstream in;
     std::ostringstream out;
     Console con{in, out};
-    std::ofstream file;
+    OutputFile file;
     EXPECT_EQ(open_new_file(con, name, file, kUnitStructure, row.record_length, row.il, row.ia,
                             row.iout),
               1);
-    EXPECT_EQ(out.str(), row.console +
+    EXPECT_EQ(out.str(), at_dir(row.console, dir) +
                              " ** Error in open_new_file **\n"
                              " I/O status (errno value, see errno(3)) = " +
                              std::to_string(row.iostat) + "\n File = " + name +
@@ -183,12 +200,18 @@ TEST(OpenNewFile, RefusalsGiveTheNineLineReport) {
                              "\n Error number = 1\n il = " + std::to_string(row.il) +
                              "\n ia = " + std::to_string(row.ia) +
                              "\n iout = " + std::to_string(row.iout) + "\n");
+    EXPECT_EQ(con.failed_outputs, 1);
     EXPECT_FALSE(file.is_open());
-    file << "lost\n";
+    file.stream() << "lost\n";
+    EXPECT_FALSE(close_new_file(con, file, name));
+    EXPECT_EQ(con.failed_outputs, 1);  // counted once, at the open
   }
   EXPECT_FALSE(dir.exists("nodir"));
   EXPECT_EQ(dir.read("data"), "the input\n");
   EXPECT_FALSE(dir.exists("new"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("dir.zarn")));
+  EXPECT_TRUE(std::filesystem::is_fifo(dir.file("fifo.zarn")));
+  EXPECT_EQ(names_in(dir), (std::set<string>{"data", "dir.zarn", "fifo.zarn"}));
 }
 
 TEST(OpenNewFile, CreatesOrReplaces) {
@@ -211,14 +234,18 @@ TEST(OpenNewFile, CreatesOrReplaces) {
     std::istringstream in;
     std::ostringstream out;
     Console con{in, out};
-    std::ofstream file;
+    OutputFile file;
     EXPECT_EQ(open_new_file(con, fixed(dir.file("out.atm"), 80), file, kUnitAtoms, 0, 0, 0,
                             c.iout),
               0);
     EXPECT_EQ(out.str(), at_dir(c.console, dir));
-    file << "new\n";
-    file.close();
+    file.stream() << "new\n";
+    // The name holds what it held until the file is closed.
+    EXPECT_EQ(dir.exists("out.atm"), c.existing);
+    EXPECT_TRUE(close_new_file(con, file, dir.file("out.atm")));
     EXPECT_EQ(dir.read("out.atm"), "new\n");
+    EXPECT_EQ(names_in(dir), std::set<string>{"out.atm"});
+    EXPECT_EQ(con.failed_outputs, 0);
   }
 }
 
@@ -248,41 +275,103 @@ class GfEnvironment {
   std::optional<string> saved_;
 };
 
-TEST(NumberedFileName, TheFirstFreeNumberInItsOwnWidth) {
+TEST(FirstFreeNumber, TheFirstNumberUnderWhichNothingExists) {
   ScratchDir dir;
   std::istringstream in;
   std::ostringstream out;
   Console con{in, out};
   const string stem = dir.file("quartz.ana");
-  EXPECT_EQ(numbered_file_name(con, stem), stem + "1");
+  EXPECT_EQ(first_free_number(con, stem), 1);
   dir.write("quartz.ana1", "");
   dir.write("quartz.ana3", "");
-  EXPECT_EQ(numbered_file_name(con, stem), stem + "2");  // the first free, not a count
+  EXPECT_EQ(first_free_number(con, stem), 2);  // the first free, not a count
   dir.write("quartz.ana2", "");
   std::filesystem::create_directory(dir.file("quartz.ana4"));  // a directory is taken too
   std::filesystem::create_symlink(dir.file("nowhere"), dir.file("quartz.ana5"));
-  EXPECT_EQ(numbered_file_name(con, stem), stem + "6");
+  EXPECT_EQ(first_free_number(con, stem), 6);
   // The system would see only "quartz.ana" before a NUL byte; a file of that name does
   // not make the NUL stem's numbers taken.
   dir.write("quartz.ana", "");
-  EXPECT_EQ(numbered_file_name(con, stem + "\0x.ana"s), stem + "\0x.ana1"s);
+  EXPECT_EQ(first_free_number(con, stem + "\0x.ana"s), 1);
   EXPECT_EQ(out.str(), "");
 }
 
-TEST(NumberedFileName, EveryNumberTakenIsAStopNotALoop) {
+TEST(FirstFreeNumber, EveryNumberTakenIsAStopNotALoop) {
   ScratchDir dir;
   // Many names: create them cheaply as one directory's entries.
   for (int n = 1; n <= 99999; ++n) std::ofstream(dir.file("t.PAN" + std::to_string(n)));
+  for (const bool opening : {false, true}) {
+    std::istringstream in;
+    std::ostringstream out;
+    Console con{in, out};
+    try {
+      if (opening) {
+        OutputFile file;
+        string name;
+        open_numbered_file(con, dir.file("t.PAN"), 99998, file, name, kUnitPolyhedra, 0, 0, 0,
+                           1, [](const string&) {});
+      } else {
+        first_free_number(con, dir.file("t.PAN"));
+      }
+      ADD_FAILURE() << "no stop";
+    } catch (const ProgramStop& stop) {
+      EXPECT_EQ(stop.status, kExitError);
+    }
+    EXPECT_NE(out.str().find("no free file number"), string::npos) << out.str();
+  }
+}
+
+// Another run made the chosen file (and the next name exists as a dangling link) after
+// the number was chosen: the file is created under the next free number, nothing that
+// appeared is touched, and the caller's line names the file actually made, before the
+// lines about it.
+TEST(OpenNumberedFile, TakesTheNextFreeNumberWhenTheChosenOneWasTaken) {
+  ScratchDir dir;
   std::istringstream in;
   std::ostringstream out;
   Console con{in, out};
-  try {
-    numbered_file_name(con, dir.file("t.PAN"));
-    ADD_FAILURE() << "no stop";
-  } catch (const ProgramStop& stop) {
-    EXPECT_EQ(stop.status, kExitError);
-  }
-  EXPECT_NE(out.str().find("no free file number"), string::npos) << out.str();
+  const string stem = dir.file("p.ana");
+  const int chosen = first_free_number(con, stem);
+  ASSERT_EQ(chosen, 1);
+  dir.write("p.ana1", "the other run's analysis\n");
+  std::filesystem::create_symlink(dir.file("elsewhere"), dir.file("p.ana2"));
+  OutputFile file;
+  string name;
+  EXPECT_EQ(open_numbered_file(con, stem, chosen, file, name, kUnitAnalysis, 0, 4, 0, 1,
+                               [&](const string& made) {
+                                 con.out << " Writing to " << made << "\n";
+                               }),
+            0);
+  EXPECT_EQ(name, stem + "3");
+  EXPECT_EQ(out.str(), " Writing to " + stem + "3\n No pre-existing version of file exists\n"
+                       " New file: " + stem + "3\n");
+  file.stream() << "ours\n";
+  EXPECT_TRUE(close_new_file(con, file, name));
+  EXPECT_EQ(dir.read("p.ana1"), "the other run's analysis\n");
+  EXPECT_EQ(dir.read("p.ana3"), "ours\n");
+  EXPECT_FALSE(dir.exists("elsewhere"));
+  EXPECT_EQ(con.failed_outputs, 0);
+}
+
+// A numbered file that cannot be created: the caller's line, then the report; one failure.
+TEST(OpenNumberedFile, ACreationFailureIsReportedAfterTheCallersLine) {
+  ScratchDir dir;
+  std::istringstream in;
+  std::ostringstream out;
+  Console con{in, out};
+  OutputFile file;
+  string name;
+  const string stem = dir.file("absent/p.ban");
+  EXPECT_EQ(open_numbered_file(con, stem, 1, file, name, kUnitBondAngles, 0, 0, 0, 1,
+                               [&](const string& made) { con.out << " Writing " << made << "\n"; }),
+            1);
+  EXPECT_EQ(out.str().rfind(" Writing " + stem + "1\n No pre-existing version of file exists\n"
+                            " ** Error in open_new_file **\n I/O status (errno value, see errno(3)) = 2\n",
+                            0),
+            0u)
+      << out.str();
+  EXPECT_EQ(con.failed_outputs, 1);
+  EXPECT_FALSE(file.is_open());
 }
 
 TEST(SetgF, PrefixAndLength) {

@@ -28,20 +28,20 @@ struct BlockArgs {
   int ntc = 2, nx = 3, nut = 30, ispec_no = 0, irun_no = 1, inew = 1, debug = 0;
 };
 
-void write(std::ostream& out, QuarnLibrary& lib, const BlockArgs& a) {
-  write_q2int_ng(out, lib, a.q2file, a.filefield, a.xlabel, a.ylabel, a.user_name, a.inst_name,
-                 a.title, a.time, a.history, a.x, a.y, a.e, a.ut, 0, 0, 0, 0, 0, 0, 0, a.ntc,
-                 a.nx, a.nut, 0, a.ispec_no, a.irun_no, a.inew, a.debug, 12345);
+bool write(std::ostream& out, QuarnLibrary& lib, const BlockArgs& a) {
+  return write_q2int_ng(out, lib, a.q2file, a.filefield, a.xlabel, a.ylabel, a.user_name,
+                        a.inst_name, a.title, a.time, a.history, a.x, a.y, a.e, a.ut, 0, 0, 0, 0, 0,
+                        0, 0, a.ntc, a.nx, a.nut, 0, a.ispec_no, a.irun_no, a.inew, a.debug, 12345);
 }
 
-void write_dp(std::ostream& out, QuarnLibrary& lib, const BlockArgs& a) {
+bool write_dp(std::ostream& out, QuarnLibrary& lib, const BlockArgs& a) {
   const auto wide = [](const std::vector<float>& v) {
     return std::vector<double>(v.begin(), v.end());
   };
-  write_q2int_ng_dp(out, lib, a.q2file, a.filefield, a.xlabel, a.ylabel, a.user_name,
-                    a.inst_name, a.title, a.time, a.history, wide(a.x), wide(a.y), wide(a.e),
-                    wide(a.ut), 0, 0, 0, 0, 0, 0, 0, a.ntc, a.nx, a.nut, 0, a.ispec_no,
-                    a.irun_no, a.inew, a.debug, 12345);
+  return write_q2int_ng_dp(out, lib, a.q2file, a.filefield, a.xlabel, a.ylabel, a.user_name,
+                           a.inst_name, a.title, a.time, a.history, wide(a.x), wide(a.y), wide(a.e),
+                           wide(a.ut), 0, 0, 0, 0, 0, 0, 0, a.ntc, a.nx, a.nut, 0, a.ispec_no,
+                           a.irun_no, a.inew, a.debug, 12345);
 }
 
 TEST(WriteQ2intNg, DebugEchoesFourteenLinesBeforeTheFirstLibraryCall) {
@@ -167,6 +167,28 @@ TEST(WriteQ2intNg, CountsAreSentAsGivenButNeverBeyondATable) {
   EXPECT_EQ(lib.calls.at(3), "transfer h_block.x <-- float32[] 1 3");
   EXPECT_EQ(lib.calls.at(4), "transfer h_block.y <-- float32[] 1 0");
   EXPECT_EQ(lib.calls.at(5), "transfer h_block.e <-- float32[] 1 0");
+}
+
+// The result says whether every call of the library returned 0; a failed call does not
+// keep the writer from making the calls after it.
+TEST(WriteQ2intNg, TrueOnlyWhenEveryCallSucceeded) {
+  const struct {
+    const char* call;
+    int at;
+  } cases[] = {{"", 1},       {"assign", 1}, {"transfer", 1}, {"transfer", 24},
+               {"select", 1}, {"put", 1},    {"release", 1}};
+  for (const auto& c : cases) {
+    for (const bool twin : {false, true}) {
+      BlockArgs args;
+      std::ostringstream out;
+      RecordingQuarnLibrary lib;
+      lib.fail_call = c.call;
+      lib.fail_at = c.at;
+      const bool done = twin ? write_dp(out, lib, args) : write(out, lib, args);
+      EXPECT_EQ(done, std::string(c.call).empty()) << c.call << " " << c.at << " " << twin;
+      EXPECT_EQ(lib.calls.size(), 28u) << c.call << " " << c.at;
+    }
+  }
 }
 
 TEST(WriteQ2intNgDp, SendsFloat64WhereTheSinglePrecisionWriterSendsFloat32) {

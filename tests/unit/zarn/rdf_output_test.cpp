@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 #include "Model/fixed_text.h"
@@ -12,6 +15,7 @@
 #include "analysis/coords_output.h"
 #include "analysis/rdf_file.h"
 #include "tests/unit/scratch_dir.h"
+#include "tests/unit/size_limited_child.h"
 #include "tests/unit/zarn/recording_quarn_library.h"
 
 namespace kz {
@@ -50,25 +54,52 @@ ZarnRun small_run(int ntypes, bool total) {
   return run;
 }
 
+// The working directory of a test for as long as it lives (the base name "abc" is a
+// plain name, so the .RDF file and its staging file are made there).
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(const std::string& path) : saved_(std::filesystem::current_path()) {
+    std::filesystem::current_path(path);
+  }
+  ~WorkingDirectory() { std::filesystem::current_path(saved_); }
+  WorkingDirectory(const WorkingDirectory&) = delete;
+  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+ private:
+  std::filesystem::path saved_;
+};
+
+std::set<std::string> names_in(const ScratchDir& dir) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    names.insert(e.path().filename().string());
+  return names;
+}
+
 struct Written {
   std::string console;
+  int failed_outputs = 0;
   RecordingQuarnLibrary lib;
+  ScratchDir dir;  // the working directory of the writing
 };
 
 void write(ZarnRun& run, Written& w) {
+  WorkingDirectory here(w.dir.path());
   std::istringstream in;
   std::ostringstream out;
   Console con{in, out};
   write_rdf_file(con, run, w.lib, "05-MAR-2024 09:07:03");
   w.console = out.str();
+  w.failed_outputs = con.failed_outputs;
 }
+
+const std::string kOutputFileLine = " Output file : abc.RDF" + std::string(33, ' ') + "\n";
 
 TEST(RdfFile, TwoTypesWithTheTotalGiveFiveBlocksInOneSession) {
   ZarnRun run = small_run(2, true);
   Written w;
   write(run, w);
-  EXPECT_EQ(w.console, " Output file : abc.RDF" + std::string(33, ' ') +
-                           "\n Number of output blocks =   5\n");
+  EXPECT_EQ(w.console, kOutputFileLine + " Number of output blocks =   5\n");
   ASSERT_FALSE(w.lib.calls.empty());
   EXPECT_EQ(w.lib.calls.front(), "activate quarn 5 0 0");
   EXPECT_EQ(w.lib.calls.back(), "deactivate");
@@ -107,6 +138,86 @@ TEST(RdfFile, TwoTypesWithTheTotalGiveFiveBlocksInOneSession) {
     EXPECT_EQ(w.lib.value("h_block.xlabel", n), fixed("r / Angstrom", 40)) << n;
     EXPECT_EQ(w.lib.value("h_block.run_no", n), fixed("1", 10)) << n;
     EXPECT_EQ(w.lib.table<float>("h_block.delta", n), std::vector<float>{0.0f}) << n;
+  }
+}
+
+// The library writes every block into a staging file beside abc.RDF, which takes the
+// place of the earlier abc.RDF only after the session has ended with every call done.
+TEST(RdfFile, TheBlocksGoToAStagingFileThatReplacesTheFile) {
+  ZarnRun run = small_run(2, true);
+  Written w;
+  w.dir.write("abc.RDF", "the earlier file\n");
+  w.lib.write_puts = true;
+  write(run, w);
+  std::set<std::string> destinations;
+  for (const std::string& call : w.lib.calls)
+    if (call.rfind("select ", 0) == 0) destinations.insert(call);
+  ASSERT_EQ(destinations.size(), 1u);  // one staging file for the whole session
+  const std::string select = *destinations.begin();
+  EXPECT_EQ(select.rfind("select [abc.RDF.", 0), 0u) << select;
+  EXPECT_EQ(select.size(), std::string("select [] Q2").size() + 200) << select;
+  EXPECT_EQ(select.substr(8 + 13), std::string(187, ' ') + "] Q2") << select;
+  std::string puts;
+  for (const std::string& call : w.lib.calls)
+    if (call.rfind("put ", 0) == 0) puts += call + "\n";
+  EXPECT_EQ(w.dir.read("abc.RDF"), puts);
+  EXPECT_EQ(names_in(w.dir), std::set<std::string>{"abc.RDF"});
+  EXPECT_EQ(w.failed_outputs, 0);
+}
+
+// Any call of the session that fails: the session still makes every call, and then the
+// staging file is removed, the earlier abc.RDF stays as it was, and the console says the
+// file was not written instead of giving the number of blocks.
+TEST(RdfFile, AFailedLibraryCallKeepsTheEarlierFile) {
+  const struct {
+    const char* call;
+    int at;
+  } failures[] = {{"activate", 1}, {"assign", 2},  {"transfer", 30}, {"select", 3},
+                  {"put", 5},      {"release", 1}, {"deactivate", 1}};
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.call);
+    ZarnRun run = small_run(2, true);
+    Written w;
+    w.dir.write("abc.RDF", "the earlier file\n");
+    w.lib.write_puts = true;
+    w.lib.fail_call = f.call;
+    w.lib.fail_at = f.at;
+    write(run, w);
+    EXPECT_EQ(w.console, kOutputFileLine +
+                             " ** ERROR: file abc.RDF was not written: the library reported the "
+                             "failure on standard error\n");
+    EXPECT_EQ(w.lib.calls.size(), 2u + 5u * 28u);
+    EXPECT_EQ(w.dir.read("abc.RDF"), "the earlier file\n");
+    EXPECT_EQ(names_in(w.dir), std::set<std::string>{"abc.RDF"});
+    EXPECT_EQ(w.failed_outputs, 1);
+  }
+}
+
+// A name that cannot be replaced is refused before the library is called at all.
+TEST(RdfFile, ANameThatCannotBeReplacedIsRefusedBeforeAnyLibraryCall) {
+  const struct {
+    const char* what;
+    std::string base_name;
+    std::string reason;
+  } cases[] = {
+      {"directory", "abc", "Is a directory"},
+      {"FIFO", "fifo", "Invalid argument"},
+      {"missing directory", "missing/abc", "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZarnRun run = small_run(2, true);
+    run.base_name = c.base_name;
+    Written w;
+    std::filesystem::create_directory(w.dir.file("abc.RDF"));
+    ASSERT_EQ(::mkfifo(w.dir.file("fifo.RDF").c_str(), 0644), 0);
+    write(run, w);
+    const std::string name = c.base_name + ".RDF";
+    EXPECT_EQ(w.console, " Output file : " + fixed(name, 40) + "\n ** ERROR: file " + name +
+                             " was not written: " + c.reason + "\n");
+    EXPECT_TRUE(w.lib.calls.empty());
+    EXPECT_EQ(names_in(w.dir), (std::set<std::string>{"abc.RDF", "fifo.RDF"}));
+    EXPECT_EQ(w.failed_outputs, 1);
   }
 }
 
@@ -259,21 +370,54 @@ TEST(RdfTextAndCoords, ACreationFailureIsReportedAndTheRunGoesOn) {
   }
 }
 
-TEST(RdfTextAndCoords, AWriteThatFailsIsNamedAndTheRunGoesOn) {
+// A write the disk refuses (a file-size limit, in a child process): the file is named as
+// not written, the earlier file of that name stays as it was and the run goes on.
+TEST(RdfTextAndCoords, AWriteThatFailsIsNamedAndTheEarlierFileKept) {
   for (const TextFile& t : kTextFiles) {
-    // The file is a link to a device that is always full.
     ScratchDir dir;
     const std::string name = dir.file(std::string("abc") + t.extension);
-    std::filesystem::create_symlink("/dev/full", name);
+    dir.write(std::string("abc") + t.extension, "the earlier file\n");
     ZarnRun run = text_run(dir.file("abc"));
-    std::istringstream in;
-    std::ostringstream out;
-    Console con{in, out};
-    EXPECT_NO_THROW(t.write(con, run)) << t.extension;
-    EXPECT_NE(out.str().find("\n ** ERROR: file " + name +
-                             " is incomplete: No space left on device\n"),
+    const std::string said = in_size_limited_child(20, [&] {
+      std::istringstream in;
+      std::ostringstream out;
+      Console con{in, out};
+      t.write(con, run);
+      return out.str() + "|" + std::to_string(con.failed_outputs);
+    });
+    EXPECT_NE(said.find("\n ** ERROR: file " + name + " was not written: File too large\n|1"),
               std::string::npos)
-        << t.extension << ":\n" << out.str();
+        << t.extension << ":\n" << said;
+    EXPECT_EQ(dir.read(std::string("abc") + t.extension), "the earlier file\n") << t.extension;
+    EXPECT_EQ(names_in(dir), std::set<std::string>{std::string("abc") + t.extension});
+  }
+}
+
+// A FIFO under the name is refused with the open report, without waiting for a reader.
+TEST(RdfTextAndCoords, AFifoIsRefusedWithoutWaiting) {
+  for (const TextFile& t : kTextFiles) {
+    ScratchDir dir;
+    const std::string name = dir.file(std::string("abc") + t.extension);
+    ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0);
+    ZarnRun run = text_run(dir.file("abc"));
+    bool ended = false;
+    const std::string said = in_size_limited_child(
+        1L << 30,
+        [&] {
+          std::istringstream in;
+          std::ostringstream out;
+          Console con{in, out};
+          t.write(con, run);
+          return out.str() + "|" + std::to_string(con.failed_outputs);
+        },
+        &ended);
+    EXPECT_TRUE(ended) << t.extension;
+    EXPECT_NE(said.find(" File found : " + name + "\n ** Error in open_new_file **\n"
+                        " I/O status (errno value, see errno(3)) = 22\n"),
+              std::string::npos)
+        << t.extension << ":\n" << said;
+    EXPECT_EQ(said.substr(said.size() - 2), "|1") << t.extension;
+    EXPECT_TRUE(std::filesystem::is_fifo(name)) << t.extension;
   }
 }
 

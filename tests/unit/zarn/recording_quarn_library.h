@@ -1,6 +1,7 @@
 // A test double of the outside package's library: records every call as a line of text.
 #pragma once
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,13 @@ class RecordingQuarnLibrary : public QuarnLibrary {
   // What the console held when the first call came (set when `console` is given).
   std::ostringstream* console = nullptr;
   std::string console_at_first_call;
+  // The call (the first word of its line, e.g. "put") that fails, returning 1, at its
+  // `fail_at`-th time (from 1); "" fails none.
+  std::string fail_call;
+  int fail_at = 1;
+  // Each put appends its line to the selected destination file, as the library writes
+  // the block there.
+  bool write_puts = false;
 
   int activate_session(const char* name, const int& name_len, const int& mode,
                        const float& value) override {
@@ -47,15 +55,22 @@ class RecordingQuarnLibrary : public QuarnLibrary {
   int select_destination(const char* destination, const int& destination_len,
                          const char* destination_type,
                          const int& destination_type_len) override {
+    destination_ = text(destination, destination_len);
+    destination_.erase(destination_.find_last_not_of(' ') + 1);
     return record("select [" + text(destination, destination_len) + "] " +
                   text(destination_type, destination_type_len));
   }
   int put(const char* handle, const int& handle_len, const char* what, const int& what_len,
           const int& flag, const char* status, const int& status_len, const char* description,
           const int& description_len) override {
-    return record("put " + text(handle, handle_len) + " " + text(what, what_len) + " " +
-                  std::to_string(flag) + " [" + text(status, status_len) + "] " +
-                  text(description, description_len));
+    const std::string line = "put " + text(handle, handle_len) + " " + text(what, what_len) +
+                             " " + std::to_string(flag) + " [" + text(status, status_len) +
+                             "] " + text(description, description_len);
+    if (write_puts) {
+      std::ofstream file(destination_, std::ios::app);
+      file << line << '\n';
+    }
+    return record(line);
   }
   int release_handle(const char* handle, const int& handle_len) override {
     return record("release " + text(handle, handle_len));
@@ -81,8 +96,11 @@ class RecordingQuarnLibrary : public QuarnLibrary {
   int record(const std::string& line) {
     if (calls.empty() && console != nullptr) console_at_first_call = console->str();
     calls.push_back(line);
-    return 0;
+    const bool failing = line.substr(0, line.find(' ')) == fail_call && ++seen_ == fail_at;
+    return failing ? 1 : 0;
   }
+  std::string destination_;
+  int seen_ = 0;
 };
 
 }  // namespace kz

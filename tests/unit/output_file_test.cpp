@@ -1,0 +1,226 @@
+// Tests of OutputFile: a replaced file is whole or untouched, a numbered file exclusively created.
+#include "Model/output_file.h"
+
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "scratch_dir.h"
+#include "size_limited_child.h"
+
+namespace kz {
+namespace {
+
+using std::string;
+constexpr long kNoLimit = 1L << 30;
+
+std::set<string> names_in(const ScratchDir& dir) {
+  std::set<string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    names.insert(e.path().filename().string());
+  return names;
+}
+
+mode_t mode_of(const string& path) {
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+// An unprivileged user to run a child as when the test runs as root (0: run as is);
+// false when there is none.
+bool unprivileged_user(uid_t& user) {
+  user = 0;
+  if (::geteuid() != 0) return true;
+  const passwd* nobody = ::getpwnam("nobody");
+  if (nobody == nullptr) return false;
+  user = nobody->pw_uid;
+  return true;
+}
+
+// Replaces `name` with `content` under a file-size limit; returns the start's and the
+// commit's errno as "start commit".
+string replace_in_child(const string& name, const string& content, long limit,
+                        uid_t as_user = 0) {
+  return in_size_limited_child(limit, [&] {
+    if (as_user != 0 && ::setuid(as_user) != 0) return string("setuid failed");
+    OutputFile file;
+    const int started = file.replace(name);
+    file.stream() << content;
+    const int committed = started == 0 ? file.commit() : -1;
+    return std::to_string(started) + " " + std::to_string(committed);
+  });
+}
+
+// A write the disk refuses at any point leaves the old file (or no file) as it was, and
+// no staging file beside it.
+TEST(OutputFile, AFailedWriteLeavesTheTargetAsItWas) {
+  const string old_content = "the earlier structure file\n";
+  const string content(5000, 'x');
+  for (const bool existing : {true, false}) {
+    for (const long limit : {0L, 1L, 2500L, 4999L}) {
+      SCOPED_TRACE(std::to_string(limit) + (existing ? " replacing" : " new"));
+      ScratchDir dir;
+      if (existing) dir.write("a.zarn", old_content);
+      EXPECT_EQ(replace_in_child(dir.file("a.zarn"), content, limit),
+                "0 " + std::to_string(EFBIG));
+      if (existing) {
+        EXPECT_EQ(dir.read("a.zarn"), old_content);
+        EXPECT_EQ(names_in(dir), std::set<string>{"a.zarn"});
+      } else {
+        EXPECT_TRUE(names_in(dir).empty());
+      }
+    }
+  }
+}
+
+// The replaced file keeps the old one's mode; a new one gets a plain create's mode (0666
+// less the umask), also when it is written by another writer through its staging name.
+TEST(OutputFile, ModeKeptOrAsAPlainCreate) {
+  ScratchDir dir;
+  dir.write("kept.atm", "old\n");
+  ::chmod(dir.file("kept.atm").c_str(), 0604);
+  const mode_t mask = ::umask(027);
+  {
+    OutputFile kept;
+    ASSERT_EQ(kept.replace(dir.file("kept.atm")), 0);
+    kept.stream() << "new\n";
+    EXPECT_EQ(kept.commit(), 0);
+    OutputFile fresh;
+    ASSERT_EQ(fresh.replace(dir.file("fresh.atm")), 0);
+    EXPECT_EQ(fresh.commit(), 0);
+    OutputFile staged;
+    ASSERT_EQ(staged.stage_for_writer(dir.file("fresh.RDF")), 0);
+    EXPECT_EQ(staged.commit(), 0);
+  }
+  ::umask(mask);
+  EXPECT_EQ(dir.read("kept.atm"), "new\n");
+  EXPECT_EQ(mode_of(dir.file("kept.atm")), 0604u);
+  EXPECT_EQ(mode_of(dir.file("fresh.atm")), 0640u);
+  EXPECT_EQ(mode_of(dir.file("fresh.RDF")), 0640u);
+  EXPECT_EQ(names_in(dir), (std::set<string>{"fresh.RDF", "fresh.atm", "kept.atm"}));
+}
+
+// A symbolic link is followed: the file it names is replaced and the link stays a link,
+// also through a relative link into another directory and a link to a missing file.
+TEST(OutputFile, ALinkIsFollowed) {
+  ScratchDir dir;
+  std::filesystem::create_directory(dir.file("data"));
+  dir.write("data/real.coords", "old\n");
+  std::filesystem::create_symlink("data/real.coords", dir.file("a.coords"));
+  std::filesystem::create_symlink("real.coords", dir.file("data/b.coords"));
+  std::filesystem::create_symlink(dir.file("data/b.coords"), dir.file("b.coords"));
+  std::filesystem::create_symlink("data/later.coords", dir.file("c.coords"));
+  for (const string name : {"a.coords", "b.coords", "c.coords"}) {
+    OutputFile file;
+    ASSERT_EQ(file.replace(dir.file(name)), 0) << name;
+    file.stream() << "new from " << name << "\n";
+    EXPECT_EQ(file.commit(), 0) << name;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file(name))) << name;
+  }
+  EXPECT_EQ(dir.read("data/real.coords"), "new from b.coords\n");
+  EXPECT_EQ(dir.read("data/later.coords"), "new from c.coords\n");
+  EXPECT_EQ(names_in(dir), (std::set<string>{"a.coords", "b.coords", "c.coords", "data"}));
+}
+
+// A name that is no regular file is refused at once (a FIFO without waiting for a
+// reader), and what is there stays.
+TEST(OutputFile, ANonRegularTargetIsRefused) {
+  ScratchDir dir;
+  std::filesystem::create_directory(dir.file("d.RDF"));
+  ASSERT_EQ(::mkfifo(dir.file("f.RDF_ASC").c_str(), 0644), 0);
+  std::filesystem::create_symlink("f.RDF_ASC", dir.file("l.coords"));
+  const struct {
+    const char* name;
+    int error;
+  } cases[] = {{"d.RDF", EISDIR}, {"f.RDF_ASC", EINVAL}, {"l.coords", EINVAL}};
+  for (const auto& c : cases) {
+    for (const bool writer : {false, true}) {
+      bool exited = false;
+      const string result = in_size_limited_child(
+          kNoLimit,
+          [&] {
+            OutputFile file;
+            const int err = writer ? file.stage_for_writer(dir.file(c.name))
+                                   : file.replace(dir.file(c.name));
+            return std::to_string(err) + (file.is_open() ? " open" : "");
+          },
+          &exited);
+      EXPECT_TRUE(exited) << c.name;
+      EXPECT_EQ(result, std::to_string(c.error)) << c.name;
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("d.RDF")));
+  EXPECT_TRUE(std::filesystem::is_fifo(dir.file("f.RDF_ASC")));
+  EXPECT_EQ(names_in(dir), (std::set<string>{"d.RDF", "f.RDF_ASC", "l.coords"}));
+}
+
+// A file this user may not write is never replaced, although the directory would let the
+// rename through: refused with the system's EACCES, its inode and mode unchanged.
+TEST(OutputFile, AFileTheUserMayNotWriteIsRefusedAndKept) {
+  uid_t user = 0;
+  if (!unprivileged_user(user)) GTEST_SKIP() << "no unprivileged user";
+  ScratchDir dir;
+  ::chmod(dir.path().c_str(), 0777);
+  dir.write("p.ana1", "protected\n");
+  ::chmod(dir.file("p.ana1").c_str(), 0444);
+  struct stat before {};
+  ASSERT_EQ(::stat(dir.file("p.ana1").c_str(), &before), 0);
+  EXPECT_EQ(replace_in_child(dir.file("p.ana1"), "new\n", kNoLimit, user),
+            std::to_string(EACCES) + " -1");
+  ::chmod(dir.path().c_str(), 0700);
+  struct stat after {};
+  ASSERT_EQ(::stat(dir.file("p.ana1").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(dir.read("p.ana1"), "protected\n");
+  EXPECT_EQ(names_in(dir), std::set<string>{"p.ana1"});
+}
+
+// A file that is never committed (the run stopped on the way) leaves nothing: no staging
+// file, no partly written numbered file, and the old target as it was.
+TEST(OutputFile, AFileNotCommittedLeavesNothingBehind) {
+  ScratchDir dir;
+  dir.write("a.zarn", "old\n");
+  {
+    OutputFile replaced;
+    OutputFile numbered;
+    OutputFile staged;
+    ASSERT_EQ(replaced.replace(dir.file("a.zarn")), 0);
+    ASSERT_EQ(numbered.create_exclusive(dir.file("a.PAN1")), 0);
+    ASSERT_EQ(staged.stage_for_writer(dir.file("a.RDF")), 0);
+    replaced.stream() << "half\n";
+    numbered.stream() << "half\n";
+    EXPECT_EQ(names_in(dir).size(), 4u);  // a.zarn and three files being written
+  }
+  EXPECT_EQ(dir.read("a.zarn"), "old\n");
+  EXPECT_EQ(names_in(dir), std::set<string>{"a.zarn"});
+}
+
+// A numbered file is made only under a free name; one whose writing fails is removed.
+TEST(OutputFile, ANumberedFileIsCreatedExclusivelyAndRemovedWhenLost) {
+  ScratchDir dir;
+  dir.write("p.ban1", "another run's\n");
+  OutputFile file;
+  EXPECT_EQ(file.create_exclusive(dir.file("p.ban1")), EEXIST);
+  EXPECT_FALSE(file.is_open());
+  EXPECT_EQ(dir.read("p.ban1"), "another run's\n");
+  EXPECT_EQ(in_size_limited_child(100,
+                                  [&] {
+                                    OutputFile lost;
+                                    lost.create_exclusive(dir.file("p.ban2"));
+                                    lost.stream() << string(1000, 'x');
+                                    return std::to_string(lost.commit());
+                                  }),
+            std::to_string(EFBIG));
+  EXPECT_EQ(names_in(dir), std::set<string>{"p.ban1"});
+}
+
+}  // namespace
+}  // namespace kz
