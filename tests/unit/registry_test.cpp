@@ -42,7 +42,7 @@ TEST(Registry, ListingOfProgrammedGroups) {
             "\n");
 }
 
-TEST(Registry, NamesAreStoredExactlyAsListed) {
+TEST(Registry, NamesAreKeptCharacterForCharacterQuirksIncluded) {
   const SgSettingTable table = build_sg_setting_table();
   struct Case {
     int group, setting;
