@@ -22,12 +22,13 @@ std::string times(const std::string& s, int k) {
   return r;
 }
 
-TEST(AskYesNo, AnswersAndRefusals) {
+// answer_is says whether the answer was the choice named, whichever of the two it names.
+TEST(AnswerIs, AnswersAndRefusals) {
   const std::string q = " Give 2 to skip or 1 otherwise (1) > ";
   struct Case {
     const char* what;
     std::string replies;
-    int want;  // 0: no answer (a run-time error)
+    int answer;  // 0: no answer (a run-time error)
     int prompts;
     std::string error;
   } cases[] = {
@@ -43,11 +44,15 @@ TEST(AskYesNo, AnswersAndRefusals) {
       {"end of input after a refusal", "5\n", 0, 2, kEndOfInput},
   };
   for (const auto& c : cases) {
-    int got = 0;
-    const ConsoleRun r = run_on_replies(c.replies, [&](Console& con) { got = ask_yes_no(con, q); });
-    EXPECT_EQ(r.error, c.error) << c.what;
-    EXPECT_EQ(got, c.want) << c.what;
-    EXPECT_EQ(r.out, times(q, c.prompts)) << c.what;
+    for (const Choice choice : {Choice::kOne, Choice::kTwo}) {
+      const int named = static_cast<int>(choice);
+      bool got = false;
+      const ConsoleRun r =
+          run_on_replies(c.replies, [&](Console& con) { got = answer_is(con, q, choice); });
+      EXPECT_EQ(r.error, c.error) << c.what << ", choice " << named;
+      EXPECT_EQ(got, c.answer == named) << c.what << ", choice " << named;
+      EXPECT_EQ(r.out, times(q, c.prompts)) << c.what << ", choice " << named;
+    }
   }
 }
 
