@@ -49,9 +49,26 @@ void write_block(const std::string& file, const std::string& ylabel, std::vector
   std::vector<float> ut(30, 0.0f);
   ut[0] = 4.0f;
   ut[29] = -1.5f;
-  write_q2int_ng(out, quarndll_library(), file, "", "r / Angstrom", ylabel, "Theory", "ZARN",
-                 "abc.zarn", "05-MAR-2024 09:07:03", "Si-O  : Si O", x, y, e, ut, 0, 0, 0, 0,
-                 0, 0, 0.25f, ntc, 3, 30, 0, 0, 1, inew, 0, 0);
+  Q2Block<float> block;
+  block.q2file = file;
+  block.xlabel = "r / Angstrom";
+  block.ylabel = ylabel;
+  block.user_name = "Theory";
+  block.inst_name = "ZARN";
+  block.title = "abc.zarn";
+  block.time = "05-MAR-2024 09:07:03";
+  block.history = "Si-O  : Si O";
+  block.x = x;
+  block.y = y;
+  block.e = e;
+  block.ut = ut;
+  block.run_duration = 0.25f;
+  block.ntc = ntc;
+  block.nx = 3;
+  block.nut = 30;
+  block.irun_no = 1;
+  block.inew = inew;
+  write_q2int_ng(out, quarndll_library(), block);
 }
 
 TEST(Quarndll, BlocksAreGroupsInOrderOfWritingWithEveryField) {
@@ -124,9 +141,25 @@ TEST(Quarndll, TheDoublePrecisionTwinsBlockHoldsFloat64Fields) {
   // 0.1 has no exact single-precision value: the file must hold the double one.
   const std::vector<double> x{0.0, 0.1, 0.2}, y{0.1, 2.5}, e{1.0, 1.0}, ut{0.1, -1.5};
   start_session();
-  write_q2int_ng_dp(out, quarndll_library(), file, "", "r / Angstrom", "dp", "Theory", "ZARN",
-                    "abc.zarn", "05-MAR-2024 09:07:03", "", x, y, e, ut, 0.1, 0, 0, 0, 0, 0,
-                    0, 2, 3, 2, 0, 0, 1, 1, 0, 0);
+  Q2Block<double> block;
+  block.q2file = file;
+  block.xlabel = "r / Angstrom";
+  block.ylabel = "dp";
+  block.user_name = "Theory";
+  block.inst_name = "ZARN";
+  block.title = "abc.zarn";
+  block.time = "05-MAR-2024 09:07:03";
+  block.x = x;
+  block.y = y;
+  block.e = e;
+  block.ut = ut;
+  block.delta = 0.1;
+  block.ntc = 2;
+  block.nx = 3;
+  block.nut = 2;
+  block.irun_no = 1;
+  block.inew = 1;
+  write_q2int_ng_dp(out, quarndll_library(), block);
   QF_DEACTIVATE_SESSION();
   const std::string dump = h5py_dump(file);
   for (const char* line : {"  ntc int32 () 2\n", "  x float64 (3,) [0.0, 0.1, 0.2]\n",
