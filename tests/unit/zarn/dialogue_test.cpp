@@ -76,9 +76,7 @@ TEST(ReadConsoleNumber, SkipsEmptyAndBlankLinesAndWaitsForAValue) {
     EXPECT_EQ(v, c.want_int) << c.what;
     EXPECT_EQ(r.out, "") << c.what;
   }
-  std::istringstream in("\n 4.25D0 x\n");
-  std::ostringstream out;
-  Console con{in, out};
+  ScriptedConsole con("\n 4.25D0 x\n");
   float b = 0.0f;
   read_console_real(con, b);
   EXPECT_EQ(b, 4.25f);
@@ -117,14 +115,12 @@ TEST(GetParamd, PromptsDefaultsAndRefusals) {
 }
 
 TEST(GetParamd, TheNameKeepsItsTrailingBlanksAndTheShownValueFollowsReplies) {
-  std::istringstream in("x\n2.5\n");
-  std::ostringstream out;
-  Console con{in, out};
+  ScriptedConsole con("x\n2.5\n");
   float v = -3.739f;
   get_paramd(con, v, "b_bar for atom type 1/H  ", 1);
   EXPECT_EQ(v, 2.5f);
   const std::string p = " Give b_bar for atom type 1/H   ( -3.739000    ) > ";
-  EXPECT_EQ(out.str(), p + p);
+  EXPECT_EQ(con.written(), p + p);
 }
 
 TEST(PrParUnit, WritesOneRecordOnTheGivenStream) {
