@@ -68,9 +68,11 @@ void report_not_written(Console& con, const std::string& name, const std::string
 // stops the run (ProgramStop, status 1).
 int first_free_number(Console& con, const std::string& stem);
 
-// The value of G_F in an 80-character text (blank when unset, cut when longer) and
-// its length: one less than the position of the first two adjacent blanks, -1 when
-// there is no such pair; callers take a length below 1 as no prefix.
+// setg_f: the directory prefix that the environment variable G_F names (the directory,
+// ending in '/', that holds the converter's element ordering list). `prefix` gets G_F's
+// value in an 80-character text (blank when unset, cut when longer); `length` the
+// prefix's length, that is the number of characters before the first two adjacent
+// blanks, or -1 when there is no such pair. Callers take a length below 1 as no prefix.
 void setg_f(std::string& prefix, int& length);
 
 }  // namespace kz

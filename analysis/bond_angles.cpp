@@ -48,7 +48,7 @@ void write_block(EchoedRecords& out, const ZarnRun& run, int b, int nb) {
         continue;
       }
       cosine = clamp_cosine(cosine);
-      const float angle = arc_cos_degrees(cosine);
+      const float angle = acos_deg_single(cosine);
       angles.push_back(angle);
       sum = sum + angle;
       out.line(bond_angle_label(cell_number(a), nb, cell_number(cc)) + fmt_g(angle, 14, 7) +
@@ -105,7 +105,7 @@ void bond_angle_analysis(Console& con, ZarnRun& run) {
 
   const NeighbourLists& lists = run.neighbours;
   EchoedRecords out(con.out, file.stream());
-  out.free("Specified range of distances for bonding is");
+  out.write_free("Specified range of distances for bonding is");
   out.line(" from" + fmt_g(lists.rmin, 14, 7) + " to" + fmt_g(lists.rmax, 14, 7));
 
   bool gap_due = true;

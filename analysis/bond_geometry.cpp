@@ -15,13 +15,13 @@ constexpr float kCosineWarning = 1.01f;         // |cos| beyond this is reported
 }  // namespace
 
 bool bond_cosine(const Vec3& b, const Vec3& a, const Vec3& c, float& cosine) {
-  Vec3 u{};
-  Vec3 v{};
-  vec_diff(b, a, u);
-  vec_diff(b, c, v);
+  Vec3 b_to_a{};
+  Vec3 b_to_c{};
+  vec_diff(b, a, b_to_a);
+  vec_diff(b, c, b_to_c);
   const float lengths = dist3(b, a) * dist3(b, c);
   if (lengths == 0.0f) return false;
-  cosine = dot3(u, v) / lengths;
+  cosine = dot3(b_to_a, b_to_c) / lengths;
   return true;
 }
 
@@ -39,6 +39,6 @@ float clamp_cosine_warned(std::ostream& out, float cosine) {
   return cosine;
 }
 
-float arc_cos_degrees(float cosine) { return std::acos(cosine) * kDegreesPerRadian; }
+float acos_deg_single(float cosine) { return std::acos(cosine) * kDegreesPerRadian; }
 
 }  // namespace kz

@@ -17,7 +17,12 @@ float clamp_cosine(float cosine);
 // The same, with a warning line on `out` when the cosine lies beyond 1.01 or -1.01.
 float clamp_cosine_warned(std::ostream& out, float cosine);
 
-// The arc cosine in degrees of a cosine already clamped to -1..1.
-float arc_cos_degrees(float cosine);
+// The arc cosine in degrees of a cosine already clamped to -1..1, in single precision:
+// the float arc cosine times 57.29578f, two roundings. Every bond angle of the angle and
+// polyhedral analyses comes from it. It is not Model's acos_deg (double arithmetic,
+// rounded once, for the cell angles): the two differ in the last bit for about one
+// cosine in twenty, which can change the seventh printed digit of an angle (cosine
+// 0.125000209: 82.81924 here, 82.81923 there).
+float acos_deg_single(float cosine);
 
 }  // namespace kz

@@ -27,7 +27,8 @@ constexpr float kParallelCosine = 0.9999f;  // largest |cos| of a cell angle wit
 
 const char* const kAngleLabels[3] = {"alpha =", "beta  =", "gamma ="};
 
-// Step 1: every distance multiplied by the scale factor; angles and fractions are not.
+// Multiplies every distance the file gave (the cell's edges or vectors, Cartesian
+// positions) by the scale factor; angles and fractional coordinates are left alone.
 void scale_distances(Console& con, ZarnRun& run) {
   con.out << " All distances will be scaled by a factor " << fmt_g(run.scale, 13, 6) << "\n";
   UnitCell& cell = run.cell;
@@ -57,8 +58,8 @@ void stop_at_type_out_of_range(Console& con, const ZarnRun& run) {
   }
 }
 
-// Steps 2 to 5: counts, weighted counts and fractions of the types; a file whose types
-// do not match ntypes stops the run.
+// Counts the atoms of each type, weighted and not, and their fractions; a file whose
+// types do not match ntypes stops the run.
 void report_counts(Console& con, ZarnRun& run) {
   con.out << " Number of atoms in cell =" << fmt_i_fit(run.natoms, 5) << "\n";
   if (run.weighting_mode != 0) {
@@ -118,7 +119,7 @@ void report_counts(Console& con, ZarnRun& run) {
   }
 }
 
-// Steps 6 to 10: edges, angles, their cosines and sines, Delta and the cell vectors.
+// The cell's edge lengths, angles, their cosines and sines, Delta and the cell vectors.
 void cell_geometry(Console& con, ZarnRun& run) {
   UnitCell& cell = run.cell;
   const Vec3& va = cell.vectors[0];
@@ -167,7 +168,7 @@ void cell_geometry(Console& con, ZarnRun& run) {
   }
 }
 
-// Steps 11 and 12: average atomic weights, volume and densities.
+// The average atomic weights, the cell volume and the number and mass densities.
 void report_densities(Console& con, ZarnRun& run) {
   UnitCell& cell = run.cell;
   const bool weighted = run.weighting_mode != 0;
@@ -211,8 +212,9 @@ bool outside_cell(const Vec3& frac) {
   return false;
 }
 
-// Steps 13 and 14: fractional and Cartesian positions completed, the atoms outside the
-// cell counted and, on request, brought back into it.
+// Gives each atom the form of its position that the file did not give (fractional from
+// Cartesian through the cell vectors, or the reverse), counts the atoms outside the
+// cell and, on request, brings them back into it.
 void complete_positions(Console& con, ZarnRun& run) {
   const UnitCell& cell = run.cell;
   Mat3 m{};
@@ -250,8 +252,8 @@ void complete_positions(Console& con, ZarnRun& run) {
     for (int k = 0; k < 3; ++k) rebox_coordinate(atom.frac[k], atom.cart, cell.vectors[k]);
 }
 
-// Steps 15 and 16: interplanar spacings and body diagonals, and the model's distance
-// limits taken from them.
+// The interplanar spacings d100, d010, d001 and the body diagonals, and the model's
+// distance limits taken from them.
 void spacings_and_diagonals(Console& con, ZarnRun& run) {
   UnitCell& cell = run.cell;
   for (int k = 0; k < 3; ++k) {

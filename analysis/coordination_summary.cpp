@@ -65,7 +65,7 @@ void write_valence_summary(EchoedRecords& out, const CoordinationTallies& tallie
     out.line(record);
   }
   out.empty();
-  out.free("Bond-valence parameter values...");
+  out.write_free("Bond-valence parameter values...");
   for (int i = 1; i <= run.ntypes; ++i) {
     for (int j = 1; j <= run.ntypes; ++j) {
       if (r0.at(i, j) > 0.0f)

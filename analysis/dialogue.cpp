@@ -38,10 +38,10 @@ int read_yes_no(Console& con, const std::string& prompt) {
   return answer;
 }
 
-int ask_yes_no(Console& con, const std::string& prompt) {
+bool answer_is(Console& con, const std::string& prompt, Choice choice) {
   for (;;) {
     const int answer = read_yes_no(con, prompt);
-    if (answer == 1 || answer == 2) return answer;
+    if (answer == 1 || answer == 2) return answer == static_cast<int>(choice);
   }
 }
 

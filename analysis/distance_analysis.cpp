@@ -29,7 +29,7 @@ int cell_index_of(const ZarnRun& run, int k) { return (k - 1) / run.natoms + 1; 
 std::string atom_label(const ZarnRun& run, const DistanceState& st, int k) {
   const int number = st.origin_option == 1 ? cell_atom_of(run, k) : k;
   std::string s = fmt_i_fit(number, 6) + "(type" + fmt_i_fit(run.model.type[k - 1], 2);
-  if (st.cell_index_option == 2) s += " cell" + fmt_i_fit(cell_index_of(run, k), 5);
+  if (st.show_cell_index) s += " cell" + fmt_i_fit(cell_index_of(run, k), 5);
   return s + ")";
 }
 
@@ -170,8 +170,9 @@ void distance_analysis(Console& con, ZarnRun& run) {
   explain_range(con);
   for (;;) {
     const bool separator_pending = distance_pass(con, run);
-    if (ask_yes_no(con, " Give 2 to search for another distance or 1 otherwise (1) > ") == 1)
-      return;
+    const bool another = answer_is(
+        con, " Give 2 to search for another distance or 1 otherwise (1) > ", Choice::kTwo);
+    if (!another) return;
     if (separator_pending) write_free(con.out);
   }
 }

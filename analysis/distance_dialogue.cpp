@@ -61,7 +61,8 @@ void ask_origin_options(Console& con, DistanceState& state) {
     answer = read_yes_no(con, " 1 to only consider origin atoms in the origin cell (1) > ");
   } while (answer != 1 && answer != 2);
   state.origin_option = answer;
-  state.cell_index_option = ask_yes_no(con, " 2 to show cell index in output, 1 otherwise (1) > ");
+  state.show_cell_index =
+      answer_is(con, " 2 to show cell index in output, 1 otherwise (1) > ", Choice::kTwo);
 }
 
 int ask_unique_option(Console& con, int unique_count) {

@@ -30,7 +30,7 @@ struct DistanceState {
   float a = 0.0f, b = 0.0f;
   bool first_pass = true;
   int origin_option = 1;      // 1 origin cell, 2 every model atom
-  int cell_index_option = 1;  // 2 shows the cell index of both atoms
+  bool show_cell_index = false;  // each distance line shows the cell index of both atoms
   int first = 0, last = 0;    // model index range of the origin atoms, fixed in the first pass
   int unique_option = 1;        // 2: only unique atoms are origin atoms (asked every pass)
   int bond_valence_option = 1;  // 2: bond valences and their sums (asked every pass)

@@ -20,11 +20,12 @@ class EchoedRecords {
   }
   // An empty record.
   void empty() { line(""); }
-  // One free-format write statement (it may take several records).
+  // One free-format write statement (it may take several records), as kz::write_free
+  // writes it.
   template <class... Items>
-  void free(const Items&... items) {
+  void write_free(const Items&... items) {
     std::ostringstream s;
-    write_free(s, items...);
+    kz::write_free(s, items...);
     console_ << s.str();
     file_ << s.str();
   }

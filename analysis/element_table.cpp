@@ -144,33 +144,29 @@ const ElementRow* find_row(const std::string& symbol) {
 // The look-up for either precision: a double result is the stored float widened, which
 // is exact (the single-precision value, not the decimal it was written from).
 template <class Real>
-void lookup(const std::string& symbol, int& z, Real& mass, Real& b_coh, Real& sigma_scatt,
-            Real& sigma_abs, std::string& message, int& error) {
-  error = 0;
+ElementData<Real> lookup(const std::string& symbol) {
+  ElementData<Real> data;
   const ElementRow* row = find_row(symbol);
   if (row == nullptr) {
-    message = "Unrecognised element symbol";
-    message.resize(kMessageLength, ' ');
-    error = 1;
-    return;
+    data.message = "Unrecognised element symbol";
+    data.message.resize(kMessageLength, ' ');
+    return data;
   }
-  z = row->z;
-  mass = static_cast<Real>(row->mass);
-  b_coh = static_cast<Real>(row->b_coh);
-  sigma_scatt = static_cast<Real>(row->sigma_scatt);
-  sigma_abs = static_cast<Real>(row->sigma_abs);
+  data.found = true;
+  data.z = row->z;
+  data.mass = static_cast<Real>(row->mass);
+  data.b_coh = static_cast<Real>(row->b_coh);
+  data.sigma_scatt = static_cast<Real>(row->sigma_scatt);
+  data.sigma_abs = static_cast<Real>(row->sigma_abs);
+  return data;
 }
 
 }  // namespace
 
-void element_lookup(const std::string& symbol, int& z, float& mass, float& b_coh,
-                    float& sigma_scatt, float& sigma_abs, std::string& message, int& error) {
-  lookup(symbol, z, mass, b_coh, sigma_scatt, sigma_abs, message, error);
-}
+ElementData<float> element_lookup(const std::string& symbol) { return lookup<float>(symbol); }
 
-void element_lookup_dp(const std::string& symbol, int& z, double& mass, double& b_coh,
-                       double& sigma_scatt, double& sigma_abs, std::string& message, int& error) {
-  lookup(symbol, z, mass, b_coh, sigma_scatt, sigma_abs, message, error);
+ElementData<double> element_lookup_dp(const std::string& symbol) {
+  return lookup<double>(symbol);
 }
 
 }  // namespace kz

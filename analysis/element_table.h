@@ -18,13 +18,22 @@ constexpr int kElementRows = 97;
 // The table, row 1 (H) first; row 2 is deuterium, then He..Cm by atomic number.
 extern const ElementRow kElementTable[kElementRows];
 
-// Looks up the first two characters of `symbol` (letter case ignored). Found: error 0
-// and the row's values. Not found: error 1, `message` = "Unrecognised element symbol"
-// padded to 80 characters, the other outputs unchanged.
-void element_lookup(const std::string& symbol, int& z, float& mass, float& b_coh,
-                    float& sigma_scatt, float& sigma_abs, std::string& message, int& error);
-// The same with double-precision results, each the single-precision value widened exactly.
-void element_lookup_dp(const std::string& symbol, int& z, double& mass, double& b_coh,
-                       double& sigma_scatt, double& sigma_abs, std::string& message, int& error);
+// What a look-up found: the row's values in the precision of Real, or nothing.
+template <class Real>
+struct ElementData {
+  bool found = false;
+  int z = 0;                // atomic number
+  Real mass = 0;            // atomic mass, amu
+  Real b_coh = 0;           // bound coherent scattering length, fm
+  Real sigma_scatt = 0;     // total bound scattering cross section, barn
+  Real sigma_abs = 0;       // absorption cross section, barn
+  std::string message;      // not found: "Unrecognised element symbol", 80 characters
+};
+
+// Looks up the first two characters of `symbol` (letter case ignored; a shorter text
+// counts as padded with blanks). Not found: `found` false, every value 0 and the message.
+ElementData<float> element_lookup(const std::string& symbol);
+// The same with double-precision values, each the single-precision value widened exactly.
+ElementData<double> element_lookup_dp(const std::string& symbol);
 
 }  // namespace kz

@@ -22,8 +22,8 @@ float dist3(const Vec3& a, const Vec3& b) {
   return std::sqrt(s);
 }
 
-void vec_diff(const Vec3& a, const Vec3& b, Vec3& c) {
-  for (int m = 0; m < 3; ++m) c[m] = b[m] - a[m];
+void vec_diff(const Vec3& from, const Vec3& to, Vec3& c) {
+  for (int m = 0; m < 3; ++m) c[m] = to[m] - from[m];
 }
 
 void cross3(const Vec3& a, const Vec3& b, Vec3& c) {

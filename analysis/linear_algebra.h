@@ -9,11 +9,14 @@ namespace kz {
 float dot3(const Vec3& a, const Vec3& b);
 // Distance between two points: sqrt of the squared differences summed in component order.
 float dist3(const Vec3& a, const Vec3& b);
-// c = b - a: the vector from point a to point b.
-void vec_diff(const Vec3& a, const Vec3& b, Vec3& c);
-// c = a x b, each component stored as soon as it is computed (c must not be a or b).
+// vec_diff(from, to, c): c = to - from, the vector from point `from` to point `to`. Note
+// the order: the point subtracted comes first.
+void vec_diff(const Vec3& from, const Vec3& to, Vec3& c);
+// The cross product c = a x b, each component stored as soon as it is computed, so c
+// must be a vector apart from a and b.
 void cross3(const Vec3& a, const Vec3& b, Vec3& c);
-// c = a x b, all three components computed before any is stored (c may be a or b).
+// The cross product c = a x b with all three components computed before any is stored,
+// so c may be a or b (the product written over one of its factors).
 void cross3_col(const Vec3& a, const Vec3& b, Vec3& c);
 
 // LU decomposition in place of the n-by-n matrix held column by column in `a` with np

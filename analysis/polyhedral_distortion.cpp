@@ -102,7 +102,7 @@ void angle_statistics(Console& con, const ZarnRun& run, int i, int n, float regu
         continue;
       }
       cosine = clamp_cosine_warned(con.out, cosine);
-      const float angle = arc_cos_degrees(cosine);
+      const float angle = acos_deg_single(cosine);
       if (n == 6 && angle > kOctahedronMaxAngle) continue;
       kept.push_back(angle);
       write_free(con.out, angle);
@@ -142,23 +142,27 @@ void angle_statistics(Console& con, const ZarnRun& run, int i, int n, float regu
 // Area (N = 3) or volume (N = 4, 6) of the polyhedron; false for a planar tetrahedron.
 bool polyhedron_size(Console& con, const Vec3& centre, const std::vector<Vec3>& c, float& size) {
   const int n = static_cast<int>(c.size());
-  Vec3 w1{};
-  Vec3 w2{};
-  Vec3 w3{};
-  vec_diff(c[0], c[1], w1);
-  vec_diff(c[0], c[2], w2);
+  // Edges from the first corner to the second and the third.
+  Vec3 edge1{};
+  Vec3 edge2{};
+  vec_diff(c[0], c[1], edge1);
+  vec_diff(c[0], c[2], edge2);
   if (n == 3) {
-    vec_diff(c[0], centre, w3);
-    Vec3 w4{};
-    cross3_col(w1, w2, w4);
-    size = 0.5f * std::sqrt(dot3(w4, w4));
+    // The triangle's area, and the pyramid over it with its apex at the central atom.
+    Vec3 to_centre{};
+    vec_diff(c[0], centre, to_centre);
+    Vec3 normal{};
+    cross3_col(edge1, edge2, normal);
+    size = 0.5f * std::sqrt(dot3(normal, normal));
     pr_par(con.out, "Area of triangle = ", size);
-    pr_par(con.out, "Volume of pyramid = ", tetvol(w1, w2, w3));
+    pr_par(con.out, "Volume of pyramid = ", tetvol(edge1, edge2, to_centre));
     return true;
   }
   if (n == 4) {
-    vec_diff(c[0], c[3], w3);
-    size = tetvol(w1, w2, w3);
+    // The tetrahedron of the four corners: the third edge to the fourth corner.
+    Vec3 edge3{};
+    vec_diff(c[0], c[3], edge3);
+    size = tetvol(edge1, edge2, edge3);
     if (size == 0.0f) {
       write_free(con.out, "** ERROR: ", "a planar arrangement has been encountered **");
       return false;

@@ -9,8 +9,11 @@ namespace kz {
 // main routine's question was answered 2); the program ends after it.
 void polyhedral_analysis(Console& con, ZarnRun& run);
 
-// One analysis over the origin atoms first..last with the lists in run.neighbours: asks
-// for the coordination number, writes the console report and a new .PAN file.
+// distort_poly: the polyhedral distortion of the origin atoms first..last for one bond
+// length range. Asks for a coordination number (3, 4 or 6); for every such atom with that
+// many neighbours in run.neighbours, reports the bond angles and their spread about the
+// regular angle, the bond lengths and their spread, and the triangle's area or the
+// polyhedron's volume, on the console and as one record of a new numbered .PAN file.
 void distort_poly(Console& con, const ZarnRun& run, int first, int last);
 
 }  // namespace kz

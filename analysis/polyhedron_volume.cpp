@@ -9,26 +9,27 @@
 namespace kz {
 namespace {
 
-// Sum over the corners c of tetvol(p - o, q - o, c - o), in the order given.
+// The volumes of the tetrahedra o, p, q, c summed over the corners c in the order given:
+// tetvol(p - o, q - o, c - o) each.
 float tetrahedra_sum(const Vec3& o, const Vec3& p, const Vec3& q, const std::vector<Vec3>& cs) {
-  Vec3 w1{};
-  Vec3 w2{};
-  vec_diff(o, p, w1);
-  vec_diff(o, q, w2);
+  Vec3 o_to_p{};
+  Vec3 o_to_q{};
+  vec_diff(o, p, o_to_p);
+  vec_diff(o, q, o_to_q);
   float sum = 0.0f;
   for (const Vec3& c : cs) {
-    Vec3 w3{};
-    vec_diff(o, c, w3);
-    sum = sum + tetvol(w1, w2, w3);
+    Vec3 o_to_c{};
+    vec_diff(o, c, o_to_c);
+    sum = sum + tetvol(o_to_p, o_to_q, o_to_c);
   }
   return sum;
 }
 
 }  // namespace
 
-float tetvol(const Vec3& w1, const Vec3& w2, const Vec3& w3, Vec3& w4) {
-  cross3_col(w1, w2, w4);
-  return std::fabs(dot3(w3, w4)) / 6.0f;
+float tetvol(const Vec3& edge1, const Vec3& edge2, const Vec3& edge3, Vec3& cross) {
+  cross3_col(edge1, edge2, cross);
+  return std::fabs(dot3(edge3, cross)) / 6.0f;
 }
 
 std::array<int, 5> corner_order(const std::array<Vec3, 6>& corners, int l) {

@@ -6,12 +6,12 @@
 
 namespace kz {
 
-// |w3 . (w1 x w2)| / 6, the volume of the tetrahedron spanned by three edge vectors;
-// w1 x w2 is left in w4.
-float tetvol(const Vec3& w1, const Vec3& w2, const Vec3& w3, Vec3& w4);
-inline float tetvol(const Vec3& w1, const Vec3& w2, const Vec3& w3) {
-  Vec3 w4{};
-  return tetvol(w1, w2, w3, w4);
+// tetvol: the volume of a tetrahedron from the three edge vectors that leave one of its
+// corners, |edge3 . (edge1 x edge2)| / 6; edge1 x edge2 is left in `cross`.
+float tetvol(const Vec3& edge1, const Vec3& edge2, const Vec3& edge3, Vec3& cross);
+inline float tetvol(const Vec3& edge1, const Vec3& edge2, const Vec3& edge3) {
+  Vec3 cross{};
+  return tetvol(edge1, edge2, edge3, cross);
 }
 
 // The order of corner l (1..6) of an octahedron: the five other corners (numbers 1..6),

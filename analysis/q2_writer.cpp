@@ -47,27 +47,20 @@ struct RealTypes<double> {
 };
 
 template <class Real>
-bool write_block(std::ostream& out, QuarnLibrary& lib, const std::string& q2file_in,
-                 const std::string& filefield_in, const std::string& xlabel_in,
-                 const std::string& ylabel_in, const std::string& user_name_in,
-                 const std::string& inst_name_in, const std::string& title_in,
-                 const std::string& time_in, const std::string& history_in,
-                 const std::vector<Real>& x, const std::vector<Real>& y,
-                 const std::vector<Real>& e, const std::vector<Real>& ut, Real delta, Real fi,
-                 Real l1, Real l2, Real efixed, Real twotheta, Real run_duration, int ntc,
-                 int nx, int nut, int emode, int ispec_no, int irun_no, int inew, int debug) {
+bool write_block(std::ostream& out, QuarnLibrary& lib, const Q2Block<Real>& block) {
   // The writer's own fields, each at its fixed length.
-  const std::string q2file = fixed(q2file_in, 200);
-  const std::string filefield = fixed(filefield_in, 80);
-  const std::string xlabel = fixed(xlabel_in, 40);
-  const std::string ylabel = fixed(ylabel_in, 40);
-  const std::string user_name = fixed(user_name_in, 20);
-  const std::string inst_name = fixed(inst_name_in, 8);
-  const std::string title = fixed(title_in, 80);
-  const std::string time = fixed(time_in, 20);
-  const std::string history = fixed(history_in, 200);
+  const std::string q2file = fixed(block.q2file, 200);
+  const std::string filefield = fixed(block.filefield, 80);
+  const std::string xlabel = fixed(block.xlabel, 40);
+  const std::string ylabel = fixed(block.ylabel, 40);
+  const std::string user_name = fixed(block.user_name, 20);
+  const std::string inst_name = fixed(block.inst_name, 8);
+  const std::string title = fixed(block.title, 80);
+  const std::string time = fixed(block.time, 20);
+  const std::string history = fixed(block.history, 200);
 
-  if (debug == 1) {
+  const bool debug = block.debug == 1;
+  if (debug) {
     write_free(out, "**write_q2int_ng**");
     write_free(out, "q2file = ", trim_right(q2file));
     write_free(out, "filefield = ", trim_right(filefield));
@@ -78,11 +71,11 @@ bool write_block(std::ostream& out, QuarnLibrary& lib, const std::string& q2file
     write_free(out, "time = ", time);
     write_free(out, "history = ", trim_right(history));
   }
-  const std::string spec_no = number_text(ispec_no);
-  const std::string run_no = number_text(irun_no);
-  if (debug == 1) {
-    pr_int(out, "ispec_no = ", ispec_no);
-    pr_int(out, "irun_no = ", irun_no);
+  const std::string spec_no = number_text(block.ispec_no);
+  const std::string run_no = number_text(block.irun_no);
+  if (debug) {
+    pr_int(out, "ispec_no = ", block.ispec_no);
+    pr_int(out, "irun_no = ", block.irun_no);
     write_free(out, "**write_q2int_ng** (1)");
     write_free(out, "**write_q2int_ng** (2)");
     write_free(out, "**write_q2int_ng** (3)");
@@ -117,25 +110,25 @@ bool write_block(std::ostream& out, QuarnLibrary& lib, const std::string& q2file
   constexpr Name kFields = name("fields()");
   check(lib.assign_handle(kHandle.text, kHandle.length, kFields.text, kFields.length));
   send_text(name("h_block.file"), filefield);
-  send(name("h_block.ntc"), kInt, &ntc, scalar, scalar);
-  send_table(name("h_block.x"), x, nx);
-  send_table(name("h_block.y"), y, ntc);
-  send_table(name("h_block.e"), e, ntc);
+  send(name("h_block.ntc"), kInt, &block.ntc, scalar, scalar);
+  send_table(name("h_block.x"), block.x, block.nx);
+  send_table(name("h_block.y"), block.y, block.ntc);
+  send_table(name("h_block.e"), block.e, block.ntc);
   send_text(name("h_block.xlabel"), xlabel);
   send_text(name("h_block.ylabel"), ylabel);
   send_text(name("h_block.spec_no"), spec_no);
-  send(name("h_block.delta"), kReal, &delta, scalar, scalar);
+  send(name("h_block.delta"), kReal, &block.delta, scalar, scalar);
   send_text(name("h_block.user_name"), user_name);
-  send(name("h_block.nut"), kInt, &nut, scalar, scalar);
-  send_table(name("h_block.ut"), ut, nut);
+  send(name("h_block.nut"), kInt, &block.nut, scalar, scalar);
+  send_table(name("h_block.ut"), block.ut, block.nut);
   send_text(name("h_block.run_no"), run_no);
-  send(name("h_block.emode"), kInt, &emode, scalar, scalar);
-  send(name("h_block.fi"), kReal, &fi, scalar, scalar);
-  send(name("h_block.l1"), kReal, &l1, scalar, scalar);
-  send(name("h_block.l2"), kReal, &l2, scalar, scalar);
-  send(name("h_block.efixed"), kReal, &efixed, scalar, scalar);
-  send(name("h_block.twotheta"), kReal, &twotheta, scalar, scalar);
-  send(name("h_block.run_duration"), kReal, &run_duration, scalar, scalar);
+  send(name("h_block.emode"), kInt, &block.emode, scalar, scalar);
+  send(name("h_block.fi"), kReal, &block.fi, scalar, scalar);
+  send(name("h_block.l1"), kReal, &block.l1, scalar, scalar);
+  send(name("h_block.l2"), kReal, &block.l2, scalar, scalar);
+  send(name("h_block.efixed"), kReal, &block.efixed, scalar, scalar);
+  send(name("h_block.twotheta"), kReal, &block.twotheta, scalar, scalar);
+  send(name("h_block.run_duration"), kReal, &block.run_duration, scalar, scalar);
   send_text(name("h_block.inst_name"), inst_name);
   send_text(name("h_block.title"), title);
   send_text(name("h_block.time"), time);
@@ -145,7 +138,7 @@ bool write_block(std::ostream& out, QuarnLibrary& lib, const std::string& q2file
   const int file_length = static_cast<int>(q2file.size());
   check(lib.select_destination(q2file.data(), file_length, kQ2.text, kQ2.length));
 
-  const std::string status = inew == 1 ? "new" : "   ";
+  const std::string status = block.inew == 1 ? "new" : "   ";
   const int status_length = static_cast<int>(status.size());
   constexpr Name kData = name("data");
   constexpr Name kDescription = name("Data points");
@@ -158,35 +151,12 @@ bool write_block(std::ostream& out, QuarnLibrary& lib, const std::string& q2file
 
 }  // namespace
 
-bool write_q2int_ng(std::ostream& out, QuarnLibrary& lib, const std::string& q2file,
-                    const std::string& filefield, const std::string& xlabel,
-                    const std::string& ylabel, const std::string& user_name,
-                    const std::string& inst_name, const std::string& title,
-                    const std::string& time, const std::string& history,
-                    const std::vector<float>& x, const std::vector<float>& y,
-                    const std::vector<float>& e, const std::vector<float>& ut, float delta,
-                    float fi, float l1, float l2, float efixed, float twotheta,
-                    float run_duration, int ntc, int nx, int nut, int emode, int ispec_no,
-                    int irun_no, int inew, int debug, int /*unused*/) {
-  return write_block<float>(out, lib, q2file, filefield, xlabel, ylabel, user_name, inst_name,
-                            title, time, history, x, y, e, ut, delta, fi, l1, l2, efixed, twotheta,
-                            run_duration, ntc, nx, nut, emode, ispec_no, irun_no, inew, debug);
+bool write_q2int_ng(std::ostream& out, QuarnLibrary& lib, const Q2Block<float>& block) {
+  return write_block(out, lib, block);
 }
 
-bool write_q2int_ng_dp(std::ostream& out, QuarnLibrary& lib, const std::string& q2file,
-                       const std::string& filefield, const std::string& xlabel,
-                       const std::string& ylabel, const std::string& user_name,
-                       const std::string& inst_name, const std::string& title,
-                       const std::string& time, const std::string& history,
-                       const std::vector<double>& x, const std::vector<double>& y,
-                       const std::vector<double>& e, const std::vector<double>& ut,
-                       double delta, double fi, double l1, double l2, double efixed,
-                       double twotheta, double run_duration, int ntc, int nx, int nut,
-                       int emode, int ispec_no, int irun_no, int inew, int debug,
-                       int /*unused*/) {
-  return write_block<double>(out, lib, q2file, filefield, xlabel, ylabel, user_name, inst_name,
-                             title, time, history, x, y, e, ut, delta, fi, l1, l2, efixed, twotheta,
-                             run_duration, ntc, nx, nut, emode, ispec_no, irun_no, inew, debug);
+bool write_q2int_ng_dp(std::ostream& out, QuarnLibrary& lib, const Q2Block<double>& block) {
+  return write_block(out, lib, block);
 }
 
 }  // namespace kz

@@ -21,19 +21,12 @@ constexpr std::size_t kFileField = 200;     // the writer takes the destination 
 // Why the file was not written when the library said no: it writes the cause itself.
 const char kLibraryFailed[] = "the library reported the failure on standard error";
 
-// The user values of the blocks. Slot s is ut[s-1]; a slot past 30 is never written, so
-// the scattering lengths of types 11 and 12 are left out (the fractions of types 9 to 12
-// already share slots 19 to 22 with the cell mode, the normalisation and b(1), b(2)).
-class UserValues {
- public:
-  void set(int slot, float value) {
-    if (slot >= 1 && slot <= kUserValues) values_[static_cast<std::size_t>(slot - 1)] = value;
-  }
-  const std::vector<float>& values() const { return values_; }
-
- private:
-  std::vector<float> values_ = std::vector<float>(kUserValues, 0.0f);
-};
+// Sets user value `slot` of a block: slot s is ut[s-1]. A slot past 30 is never written,
+// so the scattering lengths of types 11 and 12 are left out (the fractions of types 9 to
+// 12 already share slots 19 to 22 with the cell mode, the normalisation and b(1), b(2)).
+void set_user_value(Q2Block<float>& block, int slot, float value) {
+  if (slot >= 1 && slot <= kUserValues) block.ut[static_cast<std::size_t>(slot - 1)] = value;
+}
 
 // The fraction that weights type t: the weighted one when the run has weights.
 float fraction(const ZarnRun& run, int t) {
@@ -42,13 +35,6 @@ float fraction(const ZarnRun& run, int t) {
 
 // Two-digit type numbers need I2, the others I1.
 std::string type_number(int t) { return fmt_i(t, t >= 10 ? 2 : 1); }
-
-// The texts and tables that stay the same from block to block.
-struct BlockFields {
-  std::string q2file, xlabel, user_name, inst_name, title, time, history;
-  std::vector<float> x, e;
-  UserValues ut;
-};
 
 }  // namespace
 
@@ -72,71 +58,79 @@ void write_rdf_file(Console& con, ZarnRun& run, QuarnLibrary& lib, const std::st
     return;
   }
 
-  BlockFields f;
-  f.q2file = fixed(staged.staging_name(), kFileField);
+  // The block's texts, tables and numbers; from block to block only y, ylabel, the
+  // history's pair, some user values and inew change. The instrument values, emode,
+  // spec_no and debug stay 0.
+  Q2Block<float> block;
+  block.q2file = fixed(staged.staging_name(), kFileField);
   bool all_done = true;  // every call of the library returned 0
   const int session_mode = 0;
   const float session_value = 0.0f;
   all_done = lib.activate_session("quarn", 5, session_mode, session_value) == 0 && all_done;
-  f.xlabel = fixed("r / Angstrom", 40);
-  f.user_name = fixed("Theory", 20);
-  f.inst_name = fixed("ZARN", 8);
-  f.time = fixed(time, 20);
-  int inew = 1;
-  f.title = fixed(run.block_title, 80);
+  block.filefield = std::string(80, ' ');
+  block.xlabel = fixed("r / Angstrom", 40);
+  block.user_name = fixed("Theory", 20);
+  block.inst_name = fixed("ZARN", 8);
+  block.time = fixed(time, 20);
+  block.inew = 1;
+  block.irun_no = 1;
+  block.title = fixed(run.block_title, 80);
 
-  f.ut.set(19, static_cast<float>(run.cell_mode));
-  f.ut.set(20, static_cast<float>(run.rdf.norm_option));
-  f.ut.set(1, static_cast<float>(nblocks));
-  f.ut.set(2, static_cast<float>(ntypes));
-  f.ut.set(3, static_cast<float>(run.rdf.total_answer));
-  for (int t = 1; t <= ntypes; ++t) f.ut.set(10 + t, fraction(run, t));
+  block.ut.assign(kUserValues, 0.0f);
+  block.nut = kUserValues;
+  set_user_value(block, 19, static_cast<float>(run.cell_mode));
+  set_user_value(block, 20, static_cast<float>(run.rdf.norm_option));
+  set_user_value(block, 1, static_cast<float>(nblocks));
+  set_user_value(block, 2, static_cast<float>(ntypes));
+  set_user_value(block, 3, static_cast<float>(run.rdf.total_answer));
+  for (int t = 1; t <= ntypes; ++t) set_user_value(block, 10 + t, fraction(run, t));
 
-  f.history = std::string(200, ' ');
+  block.history = std::string(200, ' ');
   if (run.symbols_known) {
-    f.history.replace(0, 8, "Xx-Xx : ");
+    block.history.replace(0, 8, "Xx-Xx : ");
     for (int t = 1; t <= ntypes; ++t)
-      f.history.replace(static_cast<std::size_t>(8 + 2 * (t - 1)), 2, fixed(run.type(t).symbol, 2));
+      block.history.replace(static_cast<std::size_t>(8 + 2 * (t - 1)), 2, fixed(run.type(t).symbol, 2));
   }
 
-  f.x.resize(static_cast<std::size_t>(npoints) + 1);
+  // npoints + 1 bin edges, and as many y and e values of which npoints are sent.
+  block.nx = npoints + 1;
+  block.ntc = npoints;
+  block.x.resize(static_cast<std::size_t>(npoints) + 1);
   for (int k = 1; k <= npoints + 1; ++k)
-    f.x[static_cast<std::size_t>(k - 1)] = static_cast<float>(k - 1) * run.rdf.dr;
-  f.e.assign(static_cast<std::size_t>(npoints) + 1, 1.0f);
-  std::vector<float> y(static_cast<std::size_t>(npoints) + 1, 0.0f);
+    block.x[static_cast<std::size_t>(k - 1)] = static_cast<float>(k - 1) * run.rdf.dr;
+  block.e.assign(static_cast<std::size_t>(npoints) + 1, 1.0f);
+  block.y.assign(static_cast<std::size_t>(npoints) + 1, 0.0f);
+  std::vector<float>& y = block.y;
 
   const auto put_scattering_lengths = [&] {
-    for (int t = 1; t <= ntypes; ++t) f.ut.set(20 + t, run.type(t).b);
+    for (int t = 1; t <= ntypes; ++t) set_user_value(block, 20 + t, run.type(t).b);
   };
   const auto write_block = [&](const std::string& ylabel) {
-    const bool done = write_q2int_ng(
-        con.out, lib, f.q2file, std::string(80, ' '), f.xlabel, ylabel, f.user_name, f.inst_name,
-        f.title, f.time, f.history, f.x, y, f.e, f.ut.values(), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-        0.0f, 0.0f, npoints, npoints + 1, kUserValues, 0, 0, 1, inew, 0, 0);
-    all_done = done && all_done;
-    inew = 0;
+    block.ylabel = ylabel;
+    all_done = write_q2int_ng(con.out, lib, block) && all_done;
+    block.inew = 0;
   };
 
   for (int p = 1; p <= ntypes; ++p) {
     for (int q = 1; q <= ntypes; ++q) {
       if (total) put_scattering_lengths();
-      f.ut.set(4, fraction(run, p));
-      f.ut.set(5, fraction(run, q));
+      set_user_value(block, 4, fraction(run, p));
+      set_user_value(block, 5, fraction(run, q));
       for (int k = 1; k <= npoints + 1; ++k)
         y[static_cast<std::size_t>(k - 1)] = run.histograms.at(p, q, k - 1);
       const std::string ylabel = fixed(fmt_x(2) + " RDF n" + type_number(p) + "-" +
                                            type_number(q) + "(r) / atoms per Angstrom",
                                        40);
-      f.ut.set(6, static_cast<float>(p));
-      f.ut.set(7, static_cast<float>(q));
+      set_user_value(block, 6, static_cast<float>(p));
+      set_user_value(block, 7, static_cast<float>(q));
       if (run.symbols_known) {
-        f.history.replace(0, 2, fixed(run.type(p).symbol, 2));
-        f.history.replace(3, 2, fixed(run.type(q).symbol, 2));
+        block.history.replace(0, 2, fixed(run.type(p).symbol, 2));
+        block.history.replace(3, 2, fixed(run.type(q).symbol, 2));
       }
       if (run.is_crystal()) {
         const float n = run.weighting_mode != 0 ? run.type(q).weighted_count
                                                 : static_cast<float>(run.type(q).count);
-        f.ut.set(8, n / run.cell.volume);
+        set_user_value(block, 8, n / run.cell.volume);
       }
       write_block(ylabel);
     }
@@ -146,16 +140,16 @@ void write_rdf_file(Console& con, ZarnRun& run, QuarnLibrary& lib, const std::st
     for (int k = 1; k <= npoints + 1; ++k)
       y[static_cast<std::size_t>(k - 1)] = run.total_rdf[static_cast<std::size_t>(k - 1)];
     put_scattering_lengths();
-    f.ut.set(6, -1.0f);
-    f.ut.set(7, -1.0f);
-    if (run.symbols_known) f.history.replace(0, 5, "Total");
+    set_user_value(block, 6, -1.0f);
+    set_user_value(block, 7, -1.0f);
+    if (run.symbols_known) block.history.replace(0, 5, "Total");
     float mean_b = 0.0f;
     for (int t = 1; t <= ntypes; ++t) mean_b = mean_b + fraction(run, t) * run.type(t).b;
     // A molecule has no cell, so no number density.
     float density = run.weighting_mode != 0 ? run.cell.weighted_number_density
                                             : run.cell.number_density;
     if (!run.is_crystal()) density = 0.0f;
-    f.ut.set(8, kBarnsPerSquareFm * density * (mean_b * mean_b));
+    set_user_value(block, 8, kBarnsPerSquareFm * density * (mean_b * mean_b));
     write_block(fixed("Total RDF / barns per Angstrom", 40));
   }
 

@@ -236,14 +236,18 @@ void read_type_record(Console& con, StructureRecords& records, ZarnRun& run) {
   run.symbols_known = true;
 }
 
-// Element data of every type from its symbol; a symbol not in the table leaves 0.
+// Element data of every type from its symbol; a symbol not in the table leaves the
+// type's values at 0, with no message.
 void look_up_elements(ZarnRun& run) {
   for (int t = 1; t <= run.ntypes; ++t) {
     AtomType& type = run.type(t);
-    std::string message;
-    int error = 0;
-    element_lookup(type.symbol, type.z, type.mass, type.b, type.sigma_scatt, type.sigma_abs,
-                   message, error);
+    const ElementData<float> element = element_lookup(type.symbol);
+    if (!element.found) continue;
+    type.z = element.z;
+    type.mass = element.mass;
+    type.b = element.b_coh;
+    type.sigma_scatt = element.sigma_scatt;
+    type.sigma_abs = element.sigma_abs;
   }
 }
 

@@ -94,15 +94,16 @@ void zarn(Console& con) {
   start_up(con, run);
   read_cell_and_build_model(con, run);
 
-  if (ask_yes_no(con, kSkipRdfQuestion) == 1) {
+  const bool skip_rdf = answer_is(con, kSkipRdfQuestion, Choice::kTwo);
+  if (!skip_rdf) {
     pair_histograms(con, run);
     rdf_output(con, run);
   }
-  if (ask_yes_no(con, " Type 2 to output coords to a file or 1 otherwise (1) > ") == 2)
+  if (answer_is(con, " Type 2 to output coords to a file or 1 otherwise (1) > ", Choice::kTwo))
     write_coords(con, run);
-  if (ask_yes_no(con, " Give 2 to analyse distances or 1 otherwise (1) > ") == 2)
+  if (answer_is(con, " Give 2 to analyse distances or 1 otherwise (1) > ", Choice::kTwo))
     distance_analysis(con, run);
-  if (ask_yes_no(con, " Give 2 to analyse bond angles or 1 otherwise (1) > ") == 2)
+  if (answer_is(con, " Give 2 to analyse bond angles or 1 otherwise (1) > ", Choice::kTwo))
     bond_angle_analysis(con, run);
 
   int answer = 1;

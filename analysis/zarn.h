@@ -12,7 +12,7 @@ void zarn(Console& con);
 // search for the structure file (a missing one stops the run, status 1).
 void start_up(Console& con, ZarnRun& run);
 
-// Steps 1 and 2: reads the structure file, prints the cell summary and builds the model.
+// Reads the structure file, prints the cell summary and builds the model crystal.
 void read_cell_and_build_model(Console& con, ZarnRun& run);
 
 // The question before the distribution functions (2 skips them and their output).

@@ -179,49 +179,43 @@ const char kAtomSiteKey[] = "_atom_site_label";
 const char kSymopKey[] = "_symmetry_equiv_pos_as_xyz";
 const char kAnisoKey[] = "_atom_site_aniso_label";
 
-}  // namespace
-
-CifReadResult readcif2(Console& con, const std::string& name, int print_level, int nrec,
-                       int maxlen, ConverterRun& run, int capacity) {
-  std::ostream& out = con.out;
-  CifReadResult result;
-  run.unique_atoms.clear();
-  run.isofound = false;
-  run.anisofound = false;
-
-  // Reading: the counted records, each at its own length (a column past a record's end
-  // reads as a blank); carriage returns become blanks.
-  std::vector<std::string> records;
+// The first nrec records of the file, each at its own length (a column past a record's
+// end reads as a blank), carriage returns turned into blanks. False, with status 4, when
+// the file holds fewer records than counted.
+bool read_counted_records(std::ostream& out, const std::string& name, int nrec, int maxlen,
+                          std::vector<std::string>& records, CifReadResult& result) {
   if (!read_records(out, name, records)) throw RunTimeError("cannot open file \"" + name + "\"");
-  nrec = std::max(nrec, 0);
   if (static_cast<int>(records.size()) < nrec) {
     // The record that cannot be read holds nothing yet: blanks.
     set_status(result, 4, "Error reading CIF file: " + std::string(static_cast<std::size_t>(std::max(maxlen, 0)), ' '));
-    return result;
+    return false;
   }
   records.resize(static_cast<std::size_t>(nrec));
   for (std::string& r : records) std::replace(r.begin(), r.end(), '\r', ' ');
-  auto rec = [&records](int r) -> const std::string& {
-    return records[static_cast<std::size_t>(r - 1)];
-  };
+  return true;
+}
 
-  if (print_level == 2) {
-    // Each record is shown as held at the longest record's length, in A70: a field
-    // shorter than 70 is right-justified, a longer one shows its first 70 characters,
-    // so no more than 70 characters of the padded record are ever needed.
-    const std::size_t shown = static_cast<std::size_t>(std::min(std::max(maxlen, 0), 70));
-    for (int r = 1; r <= nrec; ++r) {
-      out << fmt_x(1) << fmt_i0(r) << fmt_x(1) << fmt_a(fixed(rec(r), shown), 70) << "\n";
-    }
+// Print level 2: each record shown as held at the longest record's length, in A70: a
+// field shorter than 70 is right-justified, a longer one shows its first 70 characters,
+// so no more than 70 characters of the padded record are ever needed.
+void echo_records(std::ostream& out, const std::vector<std::string>& records, int maxlen) {
+  const std::size_t shown = static_cast<std::size_t>(std::min(std::max(maxlen, 0), 70));
+  for (std::size_t r = 0; r < records.size(); ++r) {
+    out << fmt_x(1) << fmt_i0(static_cast<int>(r) + 1) << fmt_x(1)
+        << fmt_a(fixed(records[r], shown), 70) << "\n";
   }
+}
 
-  // Pass 1: single values; a later record overwrites an earlier one.
+// The single values: the cell, the space-group number and symbol; a later record
+// overwrites an earlier one. False, with status 5 or 6, when the number or the symbol
+// cannot be read.
+bool read_single_values(const std::vector<std::string>& records, ConverterRun& run,
+                        CifReadResult& result) {
   const std::pair<const char*, float*> cell_tags[] = {
       {"_cell_length_a", &run.cell.a},     {"_cell_length_b", &run.cell.b},
       {"_cell_length_c", &run.cell.c},     {"_cell_angle_alpha", &run.cell.alpha},
       {"_cell_angle_beta", &run.cell.beta}, {"_cell_angle_gamma", &run.cell.gamma}};
-  for (int r = 1; r <= nrec; ++r) {
-    const std::string& record = rec(r);
+  for (const std::string& record : records) {
     bool found = false;
     for (const auto& tag : cell_tags) {
       if (findrealinrec(record, tag.first, *tag.second)) {
@@ -235,7 +229,7 @@ CifReadResult readcif2(Console& con, const std::string& name, int print_level, i
       if (!read_int_checked(cols(record, 28, std::max(28, static_cast<int>(record.size()))),
                             run.sg_number)) {
         set_status(result, 5, "Error reading space group number");
-        return result;
+        return false;
       }
       continue;
     }
@@ -252,49 +246,69 @@ CifReadResult readcif2(Console& con, const std::string& name, int print_level, i
       }
       if (!quoted) {
         set_status(result, 6, "Error reading space group name");
-        return result;
+        return false;
       }
     }
   }
+  return true;
+}
 
-  // Pass 2: "loop_" records and key records. Where a key tag occurs more than once
-  // (several data blocks) the last one counts, as for the single values.
+// Where the loops are: the record numbers of the "loop_" records, with the end mark
+// (record count + 1) after the last, and the record of each key tag (0 when absent).
+struct LoopKeys {
   std::vector<int> loop_table;
+  int nloops = 0;
   int atom_key = 0, symop_key = 0, aniso_key = 0;
+};
+
+// Finds the "loop_" records and the key records. Where a key tag occurs more than once
+// (several data blocks) the last one counts, as for the single values.
+LoopKeys find_loops_and_keys(const std::vector<std::string>& records) {
+  const int nrec = static_cast<int>(records.size());
+  const auto rec = [&records](int r) -> const std::string& {
+    return records[static_cast<std::size_t>(r - 1)];
+  };
+  LoopKeys keys;
   int r = 1;
   while (true) {
     while (r <= nrec && Words(rec(r)).count() == 0) ++r;
     if (r > nrec) break;
     const Words words(rec(r));
     if (nsubstring(rec(r), "loop_") > 0) {
-      loop_table.push_back(r);
+      keys.loop_table.push_back(r);
     } else {
       const std::string first = trim_right(words.field(1));
-      if (first == kAtomSiteKey) atom_key = r;
-      if (first == kSymopKey) symop_key = r;
-      if (first == kAnisoKey) aniso_key = r;
+      if (first == kAtomSiteKey) keys.atom_key = r;
+      if (first == kSymopKey) keys.symop_key = r;
+      if (first == kAnisoKey) keys.aniso_key = r;
     }
     // The last record is examined only when the one before it is blank.
     if (r >= nrec - 1) break;
     ++r;
   }
-  const int nloops = static_cast<int>(loop_table.size());
-  loop_table.push_back(nrec + 1);
-  result.anisofound = aniso_key != 0;
-  run.anisofound = result.anisofound;
-  if (print_level != 0) {
-    pr_int(out, "readcif2: Number of loop records = ", nloops);
-    pr_int(out, "_atom_site_label record = ", atom_key);
-    pr_int(out, "_symmetry_equiv_pos_as_xyz record = ", symop_key);
-    if (aniso_key == 0) {
-      write_free(out, "readcif2: anisotropic thermal parameters are not given");
-    } else {
-      pr_int(out, "_atom_site_aniso_label record = ", aniso_key);
-    }
-  }
+  keys.nloops = static_cast<int>(keys.loop_table.size());
+  keys.loop_table.push_back(nrec + 1);
+  return keys;
+}
 
-  // The atom-site loop.
-  const Loop atom_loop = loop_of(atom_key, loop_table);
+void report_keys(std::ostream& out, const LoopKeys& keys) {
+  pr_int(out, "readcif2: Number of loop records = ", keys.nloops);
+  pr_int(out, "_atom_site_label record = ", keys.atom_key);
+  pr_int(out, "_symmetry_equiv_pos_as_xyz record = ", keys.symop_key);
+  if (keys.aniso_key == 0) {
+    write_free(out, "readcif2: anisotropic thermal parameters are not given");
+  } else {
+    pr_int(out, "_atom_site_aniso_label record = ", keys.aniso_key);
+  }
+}
+
+// The atom-site loop: one unique atom per row, into run.unique_atoms. More rows than
+// `capacity` stop the run. A label, multiplicity or Wyckoff code that cannot be read
+// sets status 7, 8 or 10 and ends the loop; an unreadable number leaves its value.
+void read_atom_site_loop(std::ostream& out, const std::vector<std::string>& records,
+                         const LoopKeys& keys, int print_level, int capacity, ConverterRun& run,
+                         CifReadResult& result) {
+  const Loop atom_loop = loop_of(keys.atom_key, keys.loop_table);
   if (print_level != 0) pr_int(out, "readcif2: cell contents are in loop number ", atom_loop.number);
   enum { kLabel, kMult, kWyckoff, kX, kY, kZ, kB, kOccup };
   const std::vector<int> col_atom = columns_of(
@@ -340,99 +354,134 @@ CifReadResult readcif2(Console& con, const std::string& name, int print_level, i
     return true;
   });
   run.isofound = result.isofound;
-  if (result.status > 0) return result;
+}
+
+// The anisotropic loop: its rows counted into `aniso_rows`, the first `capacity` kept,
+// and each atom given the U values of the first row with its element and serial number.
+// False, with status 9, when a label cannot be read; otherwise a row count that differs
+// from the atoms' or an atom without a row gives a warning status (-2, -3, -1).
+bool read_aniso_loop(std::ostream& out, const std::vector<std::string>& records,
+                     const LoopKeys& keys, int print_level, int capacity, ConverterRun& run,
+                     CifReadResult& result, int& aniso_rows) {
+  const Loop aniso_loop = loop_of(keys.aniso_key, keys.loop_table);
+  if (print_level != 0) {
+    pr_int(out, "readcif2: anisotropic thermal factors are in loop number ", aniso_loop.number);
+  }
+  const std::vector<int> col_u = columns_of(
+      aniso_loop, records,
+      {"_atom_site_aniso_label", "_atom_site_aniso_U_11", "_atom_site_aniso_U_22",
+       "_atom_site_aniso_U_33", "_atom_site_aniso_U_12", "_atom_site_aniso_U_13",
+       "_atom_site_aniso_U_23"});
+  std::vector<AnisoRow> rows;
+  bool failed = false;
+  for_each_row(aniso_loop, records, [&](int, const Words& words) {
+    ++aniso_rows;
+    // Rows beyond the atom table's capacity are counted, not stored.
+    AnisoRow spare;
+    AnisoRow& row = aniso_rows <= capacity ? rows.emplace_back() : spare;
+    if (col_u[0] > 0) {
+      std::string clab;
+      if (!split_label(words.field(col_u[0]), clab, row.element, row.serial)) {
+        set_status(result, 9, "Error reading atom number in thermal factor data");
+        pr_int(out, "ic=", static_cast<unsigned char>(clab[1]));
+        write_free(out, "clab(3:)=", clab.substr(2, 3));
+        write_free(out, "clab=", clab);
+        failed = true;
+        return false;
+      }
+    }
+    for (int k = 0; k < 6; ++k) {
+      read_real_column(words, col_u[static_cast<std::size_t>(k + 1)], row.u[k], result);
+    }
+    return true;
+  });
+  if (failed) return false;
   const int nunique = static_cast<int>(run.unique_atoms.size());
+  if (aniso_rows < nunique) set_status(result, -2, "Insufficient thermal factors for all atoms");
+  if (aniso_rows > nunique) set_status(result, -3, "More thermal factors than atoms");
+  int matched = 0;
+  for (UniqueAtom& atom : run.unique_atoms) {
+    for (const AnisoRow& row : rows) {
+      if (row.element == atom.element && row.serial == atom.serial) {
+        std::copy(row.u, row.u + 6, atom.u);
+        ++matched;
+        break;
+      }
+    }
+  }
+  pr_int(out, "readcif: Number of atoms for which thermal factors were found = ", matched);
+  if (matched < nunique) {
+    set_status(result, -1, "No thermal factors found for some atoms");
+    write_free(out, "**WARNING** ", trim_right(result.message));
+    write_free(out, "Missing thermal factors set to zero");
+  }
+  return true;
+}
 
-  // The anisotropic loop.
+// The symmetry-operator loop: every row counted, the first kMaxSymops kept as three
+// 5-character upper-case texts (blanks when the row has too few words).
+void read_symop_loop(std::ostream& out, const std::vector<std::string>& records,
+                     const LoopKeys& keys, int print_level, CifReadResult& result) {
+  result.symops_found = true;
+  const Loop symop_loop = loop_of(keys.symop_key, keys.loop_table);
+  if (print_level != 0) {
+    pr_int(out, "readcif2: atom position operators are in loop number ", symop_loop.number);
+  }
+  const int c = columns_of(symop_loop, records, {kSymopKey})[0];
+  result.nsymops = 0;
+  for_each_row(symop_loop, records, [&](int row_record, const Words& words) {
+    ++result.nsymops;
+    std::array<std::string, 3> parts = {std::string(5, ' '), std::string(5, ' '),
+                                        std::string(5, ' ')};
+    if (words.count() < c + 2) {
+      write_free(out, "Problem reading atom position operators");
+    } else {
+      const std::string& record = records[static_cast<std::size_t>(row_record - 1)];
+      int p1 = words.start(c);
+      if (col(record, p1) == '\'') ++p1;
+      int p = words.start(c + 3);  // start of word c+3, or the end mark after word c+2
+      if (col(record, p - 1) == '\'') --p;
+      const int bounds[3][2] = {{p1, words.start(c + 1) - 2},
+                                {words.start(c + 1), words.start(c + 2) - 2},
+                                {words.start(c + 2), p - 1}};
+      for (int k = 0; k < 3; ++k) {
+        std::string part = fixed(cols(record, bounds[k][0], bounds[k][1]), 5);
+        for (char& ch : part) conv_lower_to_upper(ch);
+        parts[static_cast<std::size_t>(k)] = part;
+      }
+    }
+    if (result.nsymops <= kMaxSymops) result.symops.push_back(parts);
+    return true;
+  });
+}
+
+}  // namespace
+
+CifReadResult readcif2(Console& con, const std::string& name, int print_level, int nrec,
+                       int maxlen, ConverterRun& run, int capacity) {
+  std::ostream& out = con.out;
+  CifReadResult result;
+  run.unique_atoms.clear();
+  run.isofound = false;
+  run.anisofound = false;
+
+  std::vector<std::string> records;
+  if (!read_counted_records(out, name, std::max(nrec, 0), maxlen, records, result)) return result;
+  if (print_level == 2) echo_records(out, records, maxlen);
+  if (!read_single_values(records, run, result)) return result;
+
+  const LoopKeys keys = find_loops_and_keys(records);
+  result.anisofound = keys.aniso_key != 0;
+  run.anisofound = result.anisofound;
+  if (print_level != 0) report_keys(out, keys);
+
+  read_atom_site_loop(out, records, keys, print_level, capacity, run, result);
+  if (result.status > 0) return result;
   int aniso_rows = 0;
-  if (aniso_key != 0) {
-    const Loop aniso_loop = loop_of(aniso_key, loop_table);
-    if (print_level != 0) {
-      pr_int(out, "readcif2: anisotropic thermal factors are in loop number ", aniso_loop.number);
-    }
-    const std::vector<int> col_u = columns_of(
-        aniso_loop, records,
-        {"_atom_site_aniso_label", "_atom_site_aniso_U_11", "_atom_site_aniso_U_22",
-         "_atom_site_aniso_U_33", "_atom_site_aniso_U_12", "_atom_site_aniso_U_13",
-         "_atom_site_aniso_U_23"});
-    std::vector<AnisoRow> rows;
-    bool failed = false;
-    for_each_row(aniso_loop, records, [&](int, const Words& words) {
-      ++aniso_rows;
-      // Rows beyond the atom table's capacity are counted, not stored.
-      AnisoRow spare;
-      AnisoRow& row = aniso_rows <= capacity ? rows.emplace_back() : spare;
-      if (col_u[0] > 0) {
-        std::string clab;
-        if (!split_label(words.field(col_u[0]), clab, row.element, row.serial)) {
-          set_status(result, 9, "Error reading atom number in thermal factor data");
-          pr_int(out, "ic=", static_cast<unsigned char>(clab[1]));
-          write_free(out, "clab(3:)=", clab.substr(2, 3));
-          write_free(out, "clab=", clab);
-          failed = true;
-          return false;
-        }
-      }
-      for (int k = 0; k < 6; ++k) {
-        read_real_column(words, col_u[static_cast<std::size_t>(k + 1)], row.u[k], result);
-      }
-      return true;
-    });
-    if (failed) return result;
-    if (aniso_rows < nunique) set_status(result, -2, "Insufficient thermal factors for all atoms");
-    if (aniso_rows > nunique) set_status(result, -3, "More thermal factors than atoms");
-    int matched = 0;
-    for (UniqueAtom& atom : run.unique_atoms) {
-      for (const AnisoRow& row : rows) {
-        if (row.element == atom.element && row.serial == atom.serial) {
-          std::copy(row.u, row.u + 6, atom.u);
-          ++matched;
-          break;
-        }
-      }
-    }
-    pr_int(out, "readcif: Number of atoms for which thermal factors were found = ", matched);
-    if (matched < nunique) {
-      set_status(result, -1, "No thermal factors found for some atoms");
-      write_free(out, "**WARNING** ", trim_right(result.message));
-      write_free(out, "Missing thermal factors set to zero");
-    }
-  }
-
-  // The symmetry-operator loop.
-  if (symop_key != 0) {
-    result.symops_found = true;
-    const Loop symop_loop = loop_of(symop_key, loop_table);
-    if (print_level != 0) {
-      pr_int(out, "readcif2: atom position operators are in loop number ", symop_loop.number);
-    }
-    const int c = columns_of(symop_loop, records, {kSymopKey})[0];
-    result.nsymops = 0;
-    for_each_row(symop_loop, records, [&](int row_record, const Words& words) {
-      ++result.nsymops;
-      std::array<std::string, 3> parts = {std::string(5, ' '), std::string(5, ' '),
-                                          std::string(5, ' ')};
-      if (words.count() < c + 2) {
-        write_free(out, "Problem reading atom position operators");
-      } else {
-        const std::string& record = rec(row_record);
-        int p1 = words.start(c);
-        if (col(record, p1) == '\'') ++p1;
-        int p = words.start(c + 3);  // start of word c+3, or the end mark after word c+2
-        if (col(record, p - 1) == '\'') --p;
-        const int bounds[3][2] = {{p1, words.start(c + 1) - 2},
-                                  {words.start(c + 1), words.start(c + 2) - 2},
-                                  {words.start(c + 2), p - 1}};
-        for (int k = 0; k < 3; ++k) {
-          std::string part = fixed(cols(record, bounds[k][0], bounds[k][1]), 5);
-          for (char& ch : part) conv_lower_to_upper(ch);
-          parts[static_cast<std::size_t>(k)] = part;
-        }
-      }
-      if (result.nsymops <= kMaxSymops) result.symops.push_back(parts);
-      return true;
-    });
-  }
+  if (keys.aniso_key != 0 &&
+      !read_aniso_loop(out, records, keys, print_level, capacity, run, result, aniso_rows))
+    return result;
+  if (keys.symop_key != 0) read_symop_loop(out, records, keys, print_level, result);
 
   if (print_level != 0) summary(out, run, result, aniso_rows);
   return result;

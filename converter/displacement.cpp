@@ -57,6 +57,159 @@ void warn_about_factors(std::ostream& out, ConverterRun& run, bool found, float 
   }
 }
 
+// The sum of the isotropic factors, and their mean over the atoms with a positive one
+// (0 when there is none or the file gives none); the sum of every anisotropic U.
+struct FactorSums {
+  float mean_biso = 0.0f, sum_biso = 0.0f, sum_u = 0.0f;
+};
+
+FactorSums factor_sums(const ConverterRun& run) {
+  FactorSums f;
+  if (run.isofound) {
+    int n_positive = 0;
+    for (const UniqueAtom& at : run.unique_atoms) {
+      f.sum_biso = f.sum_biso + at.biso;
+      if (at.biso > 0.0f) ++n_positive;
+    }
+    if (n_positive > 0) f.mean_biso = f.sum_biso / static_cast<float>(n_positive);
+  }
+  if (run.anisofound) {
+    for (const UniqueAtom& at : run.unique_atoms) {
+      for (float v : at.u) f.sum_u = f.sum_u + v;
+    }
+  }
+  return f;
+}
+
+// Each atom's mean-square displacement <u2> (usq), from the factors the user chooses:
+// the anisotropic U (a third of the trace in a cell of right angles) or the isotropic
+// values, taken as <u2> or as B = 8 pi^2 <u2>.
+void set_mean_square_displacements(Console& con, ConverterRun& run) {
+  std::ostream& out = con.out;
+  std::vector<UniqueAtom>& atoms = run.unique_atoms;
+  const FactorSums sums = factor_sums(run);
+  const Cell& cell = run.cell;
+  if (ask_factor_kind(con) == 1) {
+    warn_about_factors(out, run, run.anisofound, sums.sum_u, "Anisotropic");
+    if (cell.alpha == 90.0f && cell.beta == 90.0f && cell.gamma == 90.0f) {
+      write_free(out, "All cell angles are 90 degrees");
+      for (UniqueAtom& at : atoms) at.usq = (at.u[0] + at.u[1] + at.u[2]) / 3.0f;
+    } else {
+      for (UniqueAtom& at : atoms) {
+        at.usq = usq_ave(cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma, at.u);
+      }
+    }
+  } else {
+    warn_about_factors(out, run, run.isofound, sums.sum_biso, "Isotropic");
+    const bool as_biso = ask_biso_meaning(con, sums.mean_biso) == 2;
+    for (UniqueAtom& at : atoms) at.usq = as_biso ? at.biso / kEightPiSquared : at.biso;
+  }
+}
+
+// The mean <u2> of each atom type and of all atoms, weighted by multiplicity times
+// occupancy; a pair's <u2> is the sum of its two types'.
+struct MeanDisplacements {
+  std::vector<float> type_u2;  // by type - 1
+  float overall = 0.0f;
+  float pair(int i, int j) const {
+    return type_u2[static_cast<std::size_t>(i)] + type_u2[static_cast<std::size_t>(j)];
+  }
+};
+
+// The weighted means. An atom without a type (its element is not in the ordering list)
+// counts only in the overall mean; a mean without weight says so and sets the error
+// flag, and keeps its unweighted sum.
+MeanDisplacements mean_displacements(std::ostream& out, ConverterRun& run) {
+  const int ntypes = run.types.ntypes;
+  MeanDisplacements m;
+  m.type_u2.assign(static_cast<std::size_t>(ntypes), 0.0f);
+  std::vector<float> type_weight(static_cast<std::size_t>(ntypes), 0.0f);
+  float total_weight = 0.0f, weighted_sum = 0.0f;
+  for (const UniqueAtom& at : run.unique_atoms) {
+    const float w = static_cast<float>(at.multiplicity) * at.occupancy;
+    total_weight = total_weight + w;
+    weighted_sum = weighted_sum + at.usq * w;
+    if (at.type >= 1 && at.type <= ntypes) {
+      m.type_u2[at.type - 1] = m.type_u2[at.type - 1] + at.usq * w;
+      type_weight[at.type - 1] = type_weight[at.type - 1] + w;
+    }
+  }
+  m.overall = weighted_sum;
+  if (total_weight == 0.0f) {
+    write_free(out, "**Weightsum error calculating <u2> for all atoms");
+    run.error_flag = true;
+  } else {
+    m.overall = weighted_sum / total_weight;
+  }
+  for (int t = 0; t < ntypes; ++t) {
+    if (type_weight[t] == 0.0f) {
+      write_free(out, "**Weightsum error calculating <u2> for element");
+      run.error_flag = true;
+    } else {
+      m.type_u2[t] = m.type_u2[t] / type_weight[t];
+    }
+  }
+  return m;
+}
+
+// The console tables: each unique atom, each type, all atoms, each ordered pair of types.
+void report_displacements(std::ostream& out, const ConverterRun& run,
+                          const MeanDisplacements& m) {
+  const int ntypes = run.types.ntypes;
+  const std::vector<std::string>& symbols = run.types.symbols;
+  write_free(out);
+  write_free(out, "Mean square displacements for unique atoms in cell...");
+  for (const UniqueAtom& at : run.unique_atoms) {
+    const std::string symbol = trim_right(fixed(at.element, 2));
+    const int e = static_cast<int>(symbol.size());
+    const int s = len_int(at.serial);
+    out << ' ' << symbol << fmt_i0(at.serial) << ':' << fmt_x(std::max(0, 7 - e - s))
+        << value_pair(at.usq) << '\n';
+  }
+  write_free(out);
+  write_free(out, "Average mean square dispacements for elements...");
+  for (int t = 0; t < ntypes; ++t) {
+    out << " Type " << fmt_i0(t + 1) << ":  " << fixed(symbols[t], 2) << "  "
+        << value_pair(m.type_u2[t]) << '\n';
+  }
+  write_free(out);
+  out << " Average for all atoms:  " << value_pair(m.overall) << '\n';
+  write_free(out);
+  write_free(out, "Mean square distance variation <uij> for partials...");
+  for (int i = 0; i < ntypes; ++i) {
+    const std::string si = trim_right(fixed(symbols[i], 2));
+    for (int j = 0; j < ntypes; ++j) {
+      const std::string sj = trim_right(fixed(symbols[j], 2));
+      out << ' ' << fmt_i0(i + 1) << '-' << fmt_i0(j + 1) << ' ' << si << '-' << sj
+          << fmt_x(std::max(0, 5 - static_cast<int>(si.size() + sj.size()))) << ":  "
+          << value_pair(m.pair(i, j)) << '\n';
+    }
+  }
+}
+
+// The .urms file: the number of records to follow, the root-mean-square displacement of
+// each ordered pair of types, then sqrt(2 <u2>) of all atoms.
+void write_urms_file(Console& con, const ConverterRun& run, const MeanDisplacements& m) {
+  const int ntypes = run.types.ntypes;
+  // Named after the whole base name without its trailing blanks, not its first base_len
+  // characters as the structure and ATOMS files are (they differ after a typed blank).
+  const std::string file_name = trim_right(run.base_name) + ".urms";
+  con.out << " Creating file " << file_name << '\n';
+  OutputFile output;
+  // A file that could not be created has had its report; the run goes on without it.
+  if (open_new_file(con, file_name, output, kUnitUrms, 0, 0, 0, 1) != 0) return;
+  std::ostream& file = output.stream();
+  file << ' ' << fmt_i0(ntypes * ntypes + 1) << '\n';
+  for (int i = 0; i < ntypes; ++i) {
+    for (int j = 0; j < ntypes; ++j) {
+      file << ' ' << fmt_i0(i + 1) << ' ' << fmt_i0(j + 1) << " 1 1 "
+           << fmt_f(std::sqrt(m.pair(i, j)), 8, 5) << '\n';
+    }
+  }
+  file << " 0 0 1 1 " << fmt_f(std::sqrt(2.0f * m.overall), 8, 5) << '\n';
+  close_new_file(con, output, file_name);
+}
+
 }  // namespace
 
 void matrix_prod(float c[3][3], const float a[3][3], const float b[3][3]) {
@@ -102,118 +255,10 @@ void displacement_step(Console& con, ConverterRun& run) {
   get_intd(con, wanted, "1 to create a .URMS temperature factor file, or 0 otherwise", 1);
   if (wanted != 1) return;
 
-  std::vector<UniqueAtom>& atoms = run.unique_atoms;
-  float mean_biso = 0.0f, sum_biso = 0.0f, sum_u = 0.0f;
-  if (run.isofound) {
-    int n_positive = 0;
-    for (const UniqueAtom& at : atoms) {
-      sum_biso = sum_biso + at.biso;
-      if (at.biso > 0.0f) ++n_positive;
-    }
-    if (n_positive > 0) mean_biso = sum_biso / static_cast<float>(n_positive);
-  }
-  if (run.anisofound) {
-    for (const UniqueAtom& at : atoms) {
-      for (float v : at.u) sum_u = sum_u + v;
-    }
-  }
-
-  const Cell& cell = run.cell;
-  if (ask_factor_kind(con) == 1) {
-    warn_about_factors(out, run, run.anisofound, sum_u, "Anisotropic");
-    if (cell.alpha == 90.0f && cell.beta == 90.0f && cell.gamma == 90.0f) {
-      write_free(out, "All cell angles are 90 degrees");
-      for (UniqueAtom& at : atoms) at.usq = (at.u[0] + at.u[1] + at.u[2]) / 3.0f;
-    } else {
-      for (UniqueAtom& at : atoms) {
-        at.usq = usq_ave(cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma, at.u);
-      }
-    }
-  } else {
-    warn_about_factors(out, run, run.isofound, sum_biso, "Isotropic");
-    const bool as_biso = ask_biso_meaning(con, mean_biso) == 2;
-    for (UniqueAtom& at : atoms) at.usq = as_biso ? at.biso / kEightPiSquared : at.biso;
-  }
-
-  // Averages weighted by multiplicity times occupancy. An atom without a type (its
-  // element is not in the ordering list) counts only in the overall mean.
-  const int ntypes = run.types.ntypes;
-  std::vector<float> type_u2(ntypes, 0.0f), type_weight(ntypes, 0.0f);
-  float total_weight = 0.0f, weighted_sum = 0.0f;
-  for (const UniqueAtom& at : atoms) {
-    const float w = static_cast<float>(at.multiplicity) * at.occupancy;
-    total_weight = total_weight + w;
-    weighted_sum = weighted_sum + at.usq * w;
-    if (at.type >= 1 && at.type <= ntypes) {
-      type_u2[at.type - 1] = type_u2[at.type - 1] + at.usq * w;
-      type_weight[at.type - 1] = type_weight[at.type - 1] + w;
-    }
-  }
-  // With no weight at all the overall mean has no value: it stays as summed.
-  float overall = weighted_sum;
-  if (total_weight == 0.0f) {
-    write_free(out, "**Weightsum error calculating <u2> for all atoms");
-    run.error_flag = true;
-  } else {
-    overall = weighted_sum / total_weight;
-  }
-  for (int t = 0; t < ntypes; ++t) {
-    if (type_weight[t] == 0.0f) {
-      write_free(out, "**Weightsum error calculating <u2> for element");
-      run.error_flag = true;
-    } else {
-      type_u2[t] = type_u2[t] / type_weight[t];
-    }
-  }
-  auto pair_u2 = [&](int i, int j) { return type_u2[i] + type_u2[j]; };
-  const std::vector<std::string>& symbols = run.types.symbols;
-
-  write_free(out);
-  write_free(out, "Mean square displacements for unique atoms in cell...");
-  for (const UniqueAtom& at : atoms) {
-    const std::string symbol = trim_right(fixed(at.element, 2));
-    const int e = static_cast<int>(symbol.size());
-    const int s = len_int(at.serial);
-    out << ' ' << symbol << fmt_i0(at.serial) << ':' << fmt_x(std::max(0, 7 - e - s))
-        << value_pair(at.usq) << '\n';
-  }
-  write_free(out);
-  write_free(out, "Average mean square dispacements for elements...");
-  for (int t = 0; t < ntypes; ++t) {
-    out << " Type " << fmt_i0(t + 1) << ":  " << fixed(symbols[t], 2) << "  "
-        << value_pair(type_u2[t]) << '\n';
-  }
-  write_free(out);
-  out << " Average for all atoms:  " << value_pair(overall) << '\n';
-  write_free(out);
-  write_free(out, "Mean square distance variation <uij> for partials...");
-  for (int i = 0; i < ntypes; ++i) {
-    const std::string si = trim_right(fixed(symbols[i], 2));
-    for (int j = 0; j < ntypes; ++j) {
-      const std::string sj = trim_right(fixed(symbols[j], 2));
-      out << ' ' << fmt_i0(i + 1) << '-' << fmt_i0(j + 1) << ' ' << si << '-' << sj
-          << fmt_x(std::max(0, 5 - static_cast<int>(si.size() + sj.size()))) << ":  "
-          << value_pair(pair_u2(i, j)) << '\n';
-    }
-  }
-
-  // Named after the whole base name without its trailing blanks, not its first base_len
-  // characters as the structure and ATOMS files are (they differ after a typed blank).
-  const std::string file_name = trim_right(run.base_name) + ".urms";
-  out << " Creating file " << file_name << '\n';
-  OutputFile output;
-  // A file that could not be created has had its report; the run goes on without it.
-  if (open_new_file(con, file_name, output, kUnitUrms, 0, 0, 0, 1) != 0) return;
-  std::ostream& file = output.stream();
-  file << ' ' << fmt_i0(ntypes * ntypes + 1) << '\n';
-  for (int i = 0; i < ntypes; ++i) {
-    for (int j = 0; j < ntypes; ++j) {
-      file << ' ' << fmt_i0(i + 1) << ' ' << fmt_i0(j + 1) << " 1 1 "
-           << fmt_f(std::sqrt(pair_u2(i, j)), 8, 5) << '\n';
-    }
-  }
-  file << " 0 0 1 1 " << fmt_f(std::sqrt(2.0f * overall), 8, 5) << '\n';
-  close_new_file(con, output, file_name);
+  set_mean_square_displacements(con, run);
+  const MeanDisplacements means = mean_displacements(out, run);
+  report_displacements(out, run, means);
+  write_urms_file(con, run, means);
 }
 
 }  // namespace kz

@@ -5,6 +5,9 @@
 
 namespace kz {
 
+// The converter's last step for a CIF file with full multiplicities: on request, each
+// unique atom's mean-square displacement from the factors chosen, the means per type, of
+// all atoms and per pair of types on the console, and the .urms file.
 void displacement_step(Console& con, ConverterRun& run);
 
 // Mean-square displacement (A^2) of an atom with anisotropic U (U11, U22, U33, U12, U13,

@@ -78,7 +78,6 @@ void check_replies(int reader, int setting, kz::Console& con) {
       kz::DistanceState state;
       kz::ask_origin_options(con, state);
       if (state.origin_option != 1 && state.origin_option != 2) std::abort();
-      if (state.cell_index_option != 1 && state.cell_index_option != 2) std::abort();
       const int unique = kz::ask_unique_option(con, setting % 3);
       if (unique != 1 && unique != 2) std::abort();
       const int valences = kz::ask_bond_valence_option(con);
@@ -103,8 +102,7 @@ void check_replies(int reader, int setting, kz::Console& con) {
       break;
     }
     case 7: {
-      const int answer = kz::ask_yes_no(con, " Give 2 to analyse distances or 1 otherwise (1) > ");
-      if (answer != 1 && answer != 2) std::abort();
+      kz::answer_is(con, " Give 2 to analyse distances or 1 otherwise (1) > ", kz::Choice::kTwo);
       int i = 7;
       kz::read_console_int(con, i);
       float x = 0.5f;

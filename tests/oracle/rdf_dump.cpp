@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     kz::ZarnRun run;
     kz::start_up(con, run);
     kz::read_cell_and_build_model(con, run);
-    if (kz::ask_yes_no(con, kz::kSkipRdfQuestion) != 1) return;
+    if (kz::answer_is(con, kz::kSkipRdfQuestion, kz::Choice::kTwo)) return;
     kz::pair_histograms(con, run);
     std::FILE* f = std::fopen(argv[1], "w");
     if (!f) throw kz::RunTimeError("cannot create the dump file");

@@ -8,8 +8,9 @@ for the transcript tests. Every case that ends normally (status 0) is a complete
 run; the replies given in full must end it normally. Its
 replies are cut after each reply line in turn (0 lines, 1 line, ... all but the last), so
 that the next question meets the end of input. Every cut must end the run with status 2
-and the run-time message on standard error, within a second; a run still going after
-that has looped. No input file of the case may disappear.
+and the run-time message on standard error. The property is that no cut hangs: a cut
+takes milliseconds, so a run still going after a minute, far beyond what a loaded machine
+or a sanitizer build needs, has looped. No input file of the case may disappear.
 """
 import os
 import subprocess
@@ -20,7 +21,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from case_files import case_env, expected_status, read_inputs, write_tree  # noqa: E402
 
 MESSAGE = b"** Run-time error: end of input while waiting for a reply\n"
-LIMIT = 1.0  # seconds
+LIMIT = 60.0  # seconds: only a run that hangs gets there
 
 
 def run_cut(prog, case, src, inputs, replies):
@@ -30,16 +31,13 @@ def run_cut(prog, case, src, inputs, replies):
         write_tree(tmp, inputs)
         env = case_env(case, tmp, src)
         status, err = None, b""
-        # A busy machine can stall one start: a second try tells a stall from a loop.
-        for _ in range(2):
-            try:
-                r = subprocess.run([prog], input=replies, cwd=tmp, env=env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                   timeout=LIMIT)
-                status, err = r.returncode, r.stderr
-                break
-            except subprocess.TimeoutExpired:
-                pass
+        try:
+            r = subprocess.run([prog], input=replies, cwd=tmp, env=env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                               timeout=LIMIT)
+            status, err = r.returncode, r.stderr
+        except subprocess.TimeoutExpired:
+            pass
         lost = [rel for rel in inputs if not os.path.exists(os.path.join(tmp, rel))]
         return status, err, lost
 
@@ -70,7 +68,7 @@ def main():
             where = "%s, replies cut after %d line(s)" % (name, k)
             if status is None:
                 failures += 1
-                print("FAIL %s: still running after %.0f s (twice)" % (where, LIMIT))
+                print("FAIL %s: still running after %.0f s" % (where, LIMIT))
             elif status != 2 or not err.endswith(MESSAGE):
                 failures += 1
                 print("FAIL %s: status %d, stderr %r" % (where, status, err[-200:]))

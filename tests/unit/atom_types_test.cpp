@@ -10,6 +10,7 @@
 #include "Model/run_stop.h"
 #include "converter/atom_types.h"
 #include "scratch_dir.h"
+#include "tests/unit/scripted_console.h"
 
 namespace kz {
 namespace {
@@ -43,17 +44,15 @@ Outcome run_step(const ScratchDir& dir, const std::string& list, ConverterRun& r
                  const std::string& replies = "\n") {
   dir.write("kadro.dat", list);
   setenv("G_F", (dir.path() + "/").c_str(), 1);
-  std::istringstream in(replies);
-  std::ostringstream out;
-  Console con{in, out};
+  ScriptedConsole con(replies);
   Outcome o;
   try {
-    make_atom_types(con, run);
+    make_atom_types(con, run);  // a run-time error goes to the caller
   } catch (const ProgramStop& s) {
     o.stopped = true;
     o.status = s.status;
   }
-  o.console = out.str();
+  o.console = con.written();
   return o;
 }
 

@@ -1,11 +1,11 @@
 // Tests of the .atm input file for the outside program ATOMS.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 #include "converter/atoms_file.h"
 #include "scratch_dir.h"
+#include "tests/unit/scripted_console.h"
 
 namespace kz {
 namespace {
@@ -22,11 +22,9 @@ UniqueAtom at(const std::string& element, float x, float y = 0.5f, float z = 0.0
 std::string write(const ScratchDir& dir, ConverterRun& run) {
   run.base_name = dir.file("s");
   run.base_len = static_cast<int>(run.base_name.size());
-  std::istringstream in;
-  std::ostringstream out;
-  Console con{in, out};
+  ScriptedConsole con;
   write_atoms_file(con, run);
-  return out.str();
+  return con.written();
 }
 
 TEST(AtomsFile, RunningCountPerElementAndFiveColumnLabels) {

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 #include "converter/cif_reader.h"
 #include "tests/unit/scratch_dir.h"
+#include "tests/unit/scripted_console.h"
 
 namespace kz {
 namespace {
@@ -14,13 +14,11 @@ TEST(CifConsole, PrintLevelOneReport) {
   ScratchDir dir;
   std::filesystem::copy_file(std::string(KZ_SOURCE_DIR) + "/tests/data/cif/nacl.cif",
                              dir.file("nacl.cif"));
-  std::istringstream in;
-  std::ostringstream out;
-  Console con{in, out};
+  ScriptedConsole con;
   ConverterRun run;
   const CifReadResult result = readcif(con, dir.file("nacl.cif"), 1, run);
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(out.str(),
+  EXPECT_EQ(con.written(),
             " modpcfile: Maximum record length of file = 41\n"
             " modpcfile: Number of records in input file = 33\n"
             " modpcfile2: No modification required\n"
@@ -57,9 +55,7 @@ TEST(CifConsole, PrintLevelOneReport) {
 TEST(CifConsole, PrintLevelTwoEchoesRecords) {
   ScratchDir dir;
   dir.write("e.cif", "_cell_length_a 3.0\r\nab\r\n");
-  std::istringstream in;
-  std::ostringstream out;
-  Console con{in, out};
+  ScriptedConsole con;
   ConverterRun run;
   readcif(con, dir.file("e.cif"), 2, run);
   // Records are shown at the longest record's length, right-justified in 70 columns,
@@ -67,22 +63,20 @@ TEST(CifConsole, PrintLevelTwoEchoesRecords) {
   // record, so the longest record is 19 characters).
   const std::string echo = " 1 " + std::string(51, ' ') + "_cell_length_a 3.0 \n" + " 2 " +
                            std::string(51, ' ') + "ab                 \n";
-  EXPECT_NE(out.str().find(echo), std::string::npos) << out.str();
+  EXPECT_NE(con.written().find(echo), std::string::npos) << con.written();
 }
 
 TEST(CifConsole, PrintLevelTwoEchoCutsLongRecordsTo70) {
   ScratchDir dir;
   const std::string longer = "_cell_length_b 4.0 #" + std::string(70, 'x');
   dir.write("e.cif", "ab\n" + longer + "\n");
-  std::istringstream in;
-  std::ostringstream out;
-  Console con{in, out};
+  ScriptedConsole con;
   ConverterRun run;
   readcif(con, dir.file("e.cif"), 2, run);
   // With the longest record past 70 characters, every record shows its first 70,
   // a shorter one padded with blanks after it.
   const std::string echo = " 1 ab" + std::string(68, ' ') + "\n 2 " + longer.substr(0, 70) + "\n";
-  EXPECT_NE(out.str().find(echo), std::string::npos) << out.str();
+  EXPECT_NE(con.written().find(echo), std::string::npos) << con.written();
 }
 
 }  // namespace

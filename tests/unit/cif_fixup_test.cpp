@@ -13,6 +13,7 @@
 #include "converter/cif_fixup.h"
 #include "converter/cif_records.h"
 #include "tests/unit/scratch_dir.h"
+#include "tests/unit/scripted_console.h"
 
 namespace kz {
 namespace {
@@ -28,12 +29,10 @@ std::vector<std::string> records_of(const std::string& path) {
 
 // Runs modpcfile on `name` in `dir`; returns the console.
 std::string fix_up(const ScratchDir& dir, const std::string& name, int print_level, int& nlen) {
-  std::istringstream in;
-  std::ostringstream out;
-  Console con{in, out};
+  ScriptedConsole con;
   nlen = static_cast<int>(dir.file(name).size());
   modpcfile(con, dir.file(name), nlen, print_level);
-  return out.str();
+  return con.written();
 }
 
 std::size_t entries(const ScratchDir& dir) {
@@ -49,11 +48,9 @@ std::size_t entries(const ScratchDir& dir) {
 // console.
 std::string fix_up_given(const ScratchDir& dir, const std::string& name,
                          const std::vector<std::string>& records, int maxlen, int print_level) {
-  std::istringstream in;
-  std::ostringstream out;
-  Console con{in, out};
+  ScriptedConsole con;
   fix_up_records(con, dir.file(name), records, maxlen, print_level);
-  return out.str();
+  return con.written();
 }
 
 TEST(CifRecords, LineEnds) {

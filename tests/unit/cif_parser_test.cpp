@@ -8,6 +8,7 @@
 #include "Model/run_stop.h"
 #include "converter/cif_reader.h"
 #include "tests/unit/scratch_dir.h"
+#include "tests/unit/scripted_console.h"
 
 namespace kz {
 namespace {
@@ -60,12 +61,10 @@ struct Outcome {
 Outcome read_text(const std::string& text, int print_level = 0, int capacity = kMaxUnique) {
   ScratchDir dir;
   dir.write("t.cif", text);
-  std::istringstream in;
-  std::ostringstream out;
-  Console con{in, out};
+  ScriptedConsole con;
   Outcome o;
   o.result = readcif(con, dir.file("t.cif"), print_level, o.run, capacity);
-  o.console = out.str();
+  o.console = con.written();
   return o;
 }
 

@@ -4,11 +4,11 @@
 
 #include <filesystem>
 #include <iostream>
-#include <sstream>
 
 #include "Model/run_stop.h"
 #include "converter/cif_reader.h"
 #include "tests/unit/scratch_dir.h"
+#include "tests/unit/scripted_console.h"
 
 namespace kz {
 namespace {
@@ -33,9 +33,7 @@ std::string read_copy(const fs::path& file) {
   for (int print_level : {0, 1, 2}) {
     ScratchDir dir;
     fs::copy_file(file, dir.file("x.cif"));
-    std::istringstream in;
-    std::ostringstream out;
-    Console con{in, out};
+    ScriptedConsole con;
     ConverterRun run;
     try {
       const CifReadResult r = readcif(con, dir.file("x.cif"), print_level, run);

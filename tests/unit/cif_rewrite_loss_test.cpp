@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,7 @@
 #include "Model/run_stop.h"
 #include "converter/cif_fixup.h"
 #include "scratch_dir.h"
+#include "tests/unit/scripted_console.h"
 
 // Fault injection. The converter's file calls resolve to these definitions in the test
 // program; each passes the call on unless the child process has armed a fault for it.
@@ -159,9 +159,7 @@ int rewrite_in_child(const ScratchDir& dir, const Fault& fault, long size_limit 
     }
     if (as_user != 0 && ::setuid(as_user) != 0) std::_Exit(99);
     g_fault = fault;
-    std::istringstream in;
-    std::ostringstream out;
-    Console con{in, out};
+    ScriptedConsole con;
     const std::vector<std::string> records = split_at_crlf(kOriginal);
     std::size_t maxlen = 0;
     for (const std::string& r : records) maxlen = std::max(maxlen, r.size());
@@ -169,7 +167,7 @@ int rewrite_in_child(const ScratchDir& dir, const Fault& fault, long size_limit 
       fix_up_records(con, dir.file("p.cif"), records, static_cast<int>(maxlen), 0);
     } catch (const ProgramStop& stop) {
       // The stop must say why and that the file was kept.
-      const std::string said = out.str();
+      const std::string said = con.written();
       const bool told = said.find("the file is left unchanged") != std::string::npos &&
                         said.find(must_say) != std::string::npos;
       std::_Exit(told ? stop.status : 98);

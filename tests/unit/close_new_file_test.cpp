@@ -7,6 +7,7 @@
 #include "Model/file_utils.h"
 #include "scratch_dir.h"
 #include "size_limited_child.h"
+#include "tests/unit/scripted_console.h"
 
 namespace kz {
 namespace {
@@ -16,15 +17,13 @@ namespace {
 // result and the count of failed outputs as "console|written|failed".
 std::string write_and_close(const std::string& name, bool open, long limit) {
   return in_size_limited_child(limit, [&] {
-    std::istringstream in;
-    std::ostringstream out;
-    Console con{in, out};
+    ScriptedConsole con;
     OutputFile file;
     if (open) file.replace(name);
     for (int k = 0; k < 2000; ++k)
       file.stream() << " a record of the analysis file, number " << k << '\n';
     const bool written = close_new_file(con, file, name + "   ");
-    return out.str() + "|" + std::to_string(written) + "|" + std::to_string(con.failed_outputs);
+    return con.written() + "|" + std::to_string(written) + "|" + std::to_string(con.failed_outputs);
   });
 }
 

@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "converter/displacement.h"
 #include "scratch_dir.h"
+#include "tests/unit/scripted_console.h"
 
 namespace kz {
 namespace {
@@ -36,11 +36,9 @@ ConverterRun run_in(const ScratchDir& dir, const std::vector<std::string>& symbo
 }
 
 std::string step(ConverterRun& run, const std::string& replies) {
-  std::istringstream in(replies);
-  std::ostringstream out;
-  Console con{in, out};
+  ScriptedConsole con(replies);
   displacement_step(con, run);
-  return out.str();
+  return con.written();
 }
 
 bool has(const std::string& text, const std::string& part) {

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include <sys/stat.h>
@@ -16,6 +15,7 @@
 #include "Model/run_stop.h"
 #include "Model/unit_numbers.h"
 #include "scratch_dir.h"
+#include "tests/unit/scripted_console.h"
 
 namespace kz {
 namespace {
@@ -118,9 +118,7 @@ TEST(CheckFile, OptionsTable) {
   std::filesystem::create_directory(dir.file("sub"));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::istringstream in(at_dir(c.replies, dir));
-    std::ostringstream out;
-    Console con{in, out};
+    ScriptedConsole con(at_dir(c.replies, dir));
     string name = at_dir(c.name, dir);
     string full;
     std::optional<int> status;
@@ -139,7 +137,7 @@ TEST(CheckFile, OptionsTable) {
         EXPECT_EQ(full, trim_right(name).empty() ? "" : full_path_name(trim_right(name)));
       }
     }
-    EXPECT_EQ(out.str(), at_dir(c.console, dir));
+    EXPECT_EQ(con.written(), at_dir(c.console, dir));
     if (!c.name_after.empty()) {
       EXPECT_EQ(name, at_dir(c.name_after, dir));
     }
@@ -147,9 +145,7 @@ TEST(CheckFile, OptionsTable) {
 }
 
 TEST(CheckFile, EndOfInputWhileAskingIsARunTimeError) {
-  std::istringstream in("/no/such/dir/a.cif\n");
-  std::ostringstream out;
-  Console con{in, out};
+  ScriptedConsole con("/no/such/dir/a.cif\n");
   string name = "/no/such/dir/b.cif";
   string full;
   EXPECT_THROW(check_file(con, name, full, 1, 1), RunTimeError);
@@ -184,14 +180,12 @@ TEST(OpenNewFile, RefusalsGiveTheNineLineReport) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     const string name = at_dir(row.name, dir);
-    std::istringstream in;
-    std::ostringstream out;
-    Console con{in, out};
+    ScriptedConsole con;
     OutputFile file;
     EXPECT_EQ(open_new_file(con, name, file, kUnitStructure, row.record_length, row.il, row.ia,
                             row.iout),
               1);
-    EXPECT_EQ(out.str(), at_dir(row.console, dir) +
+    EXPECT_EQ(con.written(), at_dir(row.console, dir) +
                              " ** Error in open_new_file **\n"
                              " I/O status (errno value, see errno(3)) = " +
                              std::to_string(row.iostat) + "\n File = " + name +
@@ -231,14 +225,12 @@ TEST(OpenNewFile, CreatesOrReplaces) {
     SCOPED_TRACE(c.what);
     ScratchDir dir;
     if (c.existing) dir.write("out.atm", "an older and longer content\n");
-    std::istringstream in;
-    std::ostringstream out;
-    Console con{in, out};
+    ScriptedConsole con;
     OutputFile file;
     EXPECT_EQ(open_new_file(con, fixed(dir.file("out.atm"), 80), file, kUnitAtoms, 0, 0, 0,
                             c.iout),
               0);
-    EXPECT_EQ(out.str(), at_dir(c.console, dir));
+    EXPECT_EQ(con.written(), at_dir(c.console, dir));
     file.stream() << "new\n";
     // The name holds what it held until the file is closed.
     EXPECT_EQ(dir.exists("out.atm"), c.existing);
@@ -277,9 +269,7 @@ class GfEnvironment {
 
 TEST(FirstFreeNumber, TheFirstNumberUnderWhichNothingExists) {
   ScratchDir dir;
-  std::istringstream in;
-  std::ostringstream out;
-  Console con{in, out};
+  ScriptedConsole con;
   const string stem = dir.file("quartz.ana");
   EXPECT_EQ(first_free_number(con, stem), 1);
   dir.write("quartz.ana1", "");
@@ -293,7 +283,7 @@ TEST(FirstFreeNumber, TheFirstNumberUnderWhichNothingExists) {
   // not make the NUL stem's numbers taken.
   dir.write("quartz.ana", "");
   EXPECT_EQ(first_free_number(con, stem + "\0x.ana"s), 1);
-  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(con.written(), "");
 }
 
 TEST(FirstFreeNumber, EveryNumberTakenIsAStopNotALoop) {
@@ -301,9 +291,7 @@ TEST(FirstFreeNumber, EveryNumberTakenIsAStopNotALoop) {
   // Many names: create them cheaply as one directory's entries.
   for (int n = 1; n <= 99999; ++n) std::ofstream(dir.file("t.PAN" + std::to_string(n)));
   for (const bool opening : {false, true}) {
-    std::istringstream in;
-    std::ostringstream out;
-    Console con{in, out};
+    ScriptedConsole con;
     try {
       if (opening) {
         OutputFile file;
@@ -317,7 +305,7 @@ TEST(FirstFreeNumber, EveryNumberTakenIsAStopNotALoop) {
     } catch (const ProgramStop& stop) {
       EXPECT_EQ(stop.status, kExitError);
     }
-    EXPECT_NE(out.str().find("no free file number"), string::npos) << out.str();
+    EXPECT_NE(con.written().find("no free file number"), string::npos) << con.written();
   }
 }
 
@@ -327,9 +315,7 @@ TEST(FirstFreeNumber, EveryNumberTakenIsAStopNotALoop) {
 // lines about it.
 TEST(OpenNumberedFile, TakesTheNextFreeNumberWhenTheChosenOneWasTaken) {
   ScratchDir dir;
-  std::istringstream in;
-  std::ostringstream out;
-  Console con{in, out};
+  ScriptedConsole con;
   const string stem = dir.file("p.ana");
   const int chosen = first_free_number(con, stem);
   ASSERT_EQ(chosen, 1);
@@ -343,7 +329,7 @@ TEST(OpenNumberedFile, TakesTheNextFreeNumberWhenTheChosenOneWasTaken) {
                                }),
             0);
   EXPECT_EQ(name, stem + "3");
-  EXPECT_EQ(out.str(), " Writing to " + stem + "3\n No pre-existing version of file exists\n"
+  EXPECT_EQ(con.written(), " Writing to " + stem + "3\n No pre-existing version of file exists\n"
                        " New file: " + stem + "3\n");
   file.stream() << "ours\n";
   EXPECT_TRUE(close_new_file(con, file, name));
@@ -356,20 +342,18 @@ TEST(OpenNumberedFile, TakesTheNextFreeNumberWhenTheChosenOneWasTaken) {
 // A numbered file that cannot be created: the caller's line, then the report; one failure.
 TEST(OpenNumberedFile, ACreationFailureIsReportedAfterTheCallersLine) {
   ScratchDir dir;
-  std::istringstream in;
-  std::ostringstream out;
-  Console con{in, out};
+  ScriptedConsole con;
   OutputFile file;
   string name;
   const string stem = dir.file("absent/p.ban");
   EXPECT_EQ(open_numbered_file(con, stem, 1, file, name, kUnitBondAngles, 0, 0, 0, 1,
                                [&](const string& made) { con.out << " Writing " << made << "\n"; }),
             1);
-  EXPECT_EQ(out.str().rfind(" Writing " + stem + "1\n No pre-existing version of file exists\n"
+  EXPECT_EQ(con.written().rfind(" Writing " + stem + "1\n No pre-existing version of file exists\n"
                             " ** Error in open_new_file **\n I/O status (errno value, see errno(3)) = 2\n",
                             0),
             0u)
-      << out.str();
+      << con.written();
   EXPECT_EQ(con.failed_outputs, 1);
   EXPECT_FALSE(file.is_open());
 }

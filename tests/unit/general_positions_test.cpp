@@ -231,7 +231,7 @@ TEST(GeneralPositionTable, GenericPointKeepsEveryPositionOfTheReference) {
   }
 }
 
-TEST(GeneralPositionTable, SpecifiedListsAreHeldInTheirOrder) {
+TEST(GeneralPositionTable, PositionsKeepTheirOrderInTheTableFile) {
   const GeneralPositionTable& table = general_position_table();
   auto text = [&](int g, int s) {
     const GpEntry* e = find_gp_entry(table, g, s, nullptr);

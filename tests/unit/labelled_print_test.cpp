@@ -10,6 +10,7 @@
 
 #include "Model/labelled_print.h"
 #include "Model/run_stop.h"
+#include "tests/unit/scripted_console.h"
 
 namespace kz {
 namespace {
@@ -108,16 +109,14 @@ struct BannerRun {
 
 BannerRun banner(const string& name, const string& description, const string& author,
                  const string& date, int mode) {
-  std::istringstream in;
-  std::ostringstream console_out, channel_out;
-  Console con{in, console_out};
+  std::ostringstream channel_out;
   BannerRun run;
-  try {
+  const ConsoleRun r = run_on_replies("", [&](Console& con) {
     prog_header(con, name, description, author, date, mode, &channel_out);
-  } catch (const ProgramStop& stop) {
-    run.stop = stop.status;
-  }
-  run.console = console_out.str();
+  });
+  EXPECT_EQ(r.error, "");
+  run.stop = r.stop;
+  run.console = r.out;
   run.channel = channel_out.str();
   return run;
 }
@@ -194,11 +193,9 @@ TEST(ProgHeader, WidthLimitOfEightyColumns) {
 }
 
 TEST(ProgHeader, NoChannelMeansTheConsole) {
-  std::istringstream in;
-  std::ostringstream out;
-  Console con{in, out};
+  ScriptedConsole con;
   prog_header(con, "AB", "CD", "E", "F", 0);
-  EXPECT_EQ(lines_of(out.str()).at(1), " * AB : CD *");
+  EXPECT_EQ(lines_of(con.written()).at(1), " * AB : CD *");
 }
 
 }  // namespace

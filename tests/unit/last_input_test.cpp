@@ -1,10 +1,10 @@
 // Tests of the converter's last-input memory (kadro.tmp).
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 #include "converter/last_input.h"
 #include "scratch_dir.h"
+#include "tests/unit/scripted_console.h"
 
 namespace kz {
 namespace {
@@ -78,9 +78,7 @@ TEST(LastInput, LongNamesComeBackCut) {
 
 TEST(LastInput, FileRoundTripAndFaults) {
   ScratchDir dir;
-  std::istringstream in;
-  std::ostringstream out;
-  Console con{in, out};
+  ScriptedConsole con;
   {
     ConverterRun run;
     run.last_input_name = dir.file("kadro.tmp");
@@ -122,7 +120,7 @@ TEST(LastInput, FileRoundTripAndFaults) {
     write_last_input(con, run);
     EXPECT_FALSE(dir.exists("no_such_dir"));
   }
-  EXPECT_NE(out.str().find("** Error in open_new_file **"), std::string::npos);
+  EXPECT_NE(con.written().find("** Error in open_new_file **"), std::string::npos);
 }
 
 }  // namespace

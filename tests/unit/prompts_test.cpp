@@ -1,12 +1,12 @@
 // Tests of the console prompts: what each routine shows, stores, keeps or asks again.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 #include "Model/console.h"
 #include "Model/prompts.h"
 #include "Model/run_stop.h"
+#include "tests/unit/scripted_console.h"
 
 namespace kz {
 namespace {
@@ -45,13 +45,11 @@ struct IntCase {
 template <std::size_t N, class Ask>
 void check_int_cases(const IntCase (&cases)[N], Ask ask) {
   for (const auto& c : cases) {
-    std::istringstream in(c.replies);
-    std::ostringstream out;
-    Console con{in, out};
+    ScriptedConsole con(c.replies);
     int v = c.start;
     EXPECT_EQ(run_time_error([&] { ask(con, v, c.flag); }), c.error) << c.what;
     EXPECT_EQ(v, c.want) << c.what;
-    EXPECT_EQ(out.str(), c.prompts) << c.what;
+    EXPECT_EQ(con.written(), c.prompts) << c.what;
   }
 }
 
@@ -86,12 +84,10 @@ TEST(Prompts, GetIntd) {
 }
 
 TEST(Prompts, GetIntdShowsTheNameWithItsTrailingBlanks) {
-  std::istringstream in("\n");
-  std::ostringstream out;
-  Console con{in, out};
+  ScriptedConsole con("\n");
   int v = 42;
   get_intd(con, v, "space group  ", 1);
-  EXPECT_EQ(out.str(), " Give space group   (42) > ");
+  EXPECT_EQ(con.written(), " Give space group   (42) > ");
 }
 
 TEST(Prompts, GetInt) {
@@ -143,9 +139,7 @@ TEST(Prompts, GetStringd) {
       {"end of input", 0, abc, "\n", abc, -1, p + p, kEndOfInput},
   };
   for (const auto& c : cases) {
-    std::istringstream in(c.replies);
-    std::ostringstream out;
-    Console con{in, out};
+    ScriptedConsole con(c.replies);
     std::string text = c.start;
     int length = -1;
     EXPECT_EQ(run_time_error([&] { get_stringd(con, text, "file", length, c.show); }),
@@ -153,7 +147,7 @@ TEST(Prompts, GetStringd) {
         << c.what;
     EXPECT_EQ(text, c.want) << c.what;
     EXPECT_EQ(length, c.want_length) << c.what;
-    EXPECT_EQ(out.str(), c.prompts) << c.what;
+    EXPECT_EQ(con.written(), c.prompts) << c.what;
   }
 }
 
@@ -186,9 +180,7 @@ TEST(Prompts, GetParam2) {
       {"end of input, analysis form", -99, "", 0.5f, p, kEndOfInput},
   };
   for (const auto& c : cases) {
-    std::istringstream in(c.replies);
-    std::ostringstream out;
-    Console con{in, out};
+    ScriptedConsole con(c.replies);
     float v = 0.5f;
     EXPECT_EQ(run_time_error([&] {
                 if (c.keep == -99)
@@ -199,15 +191,13 @@ TEST(Prompts, GetParam2) {
               c.error)
         << c.what;
     EXPECT_EQ(v, c.want) << c.what;
-    EXPECT_EQ(out.str(), c.prompts) << c.what;
+    EXPECT_EQ(con.written(), c.prompts) << c.what;
   }
 }
 
 // End of console input while a reply is awaited ends the run with status 2.
 TEST(Prompts, EndOfInputEndsTheRunWithStatus2) {
-  std::istringstream in("");
-  std::ostringstream out;
-  Console con{in, out};
+  ScriptedConsole con("");
   int v = 0;
   EXPECT_EQ(run_program(con, [&] { get_int(con, v, "k", 0); }), kExitRunTime);
 }

@@ -7,6 +7,7 @@
 #include "Model/console.h"
 #include "Model/record_read.h"
 #include "Model/run_stop.h"
+#include "tests/unit/scripted_console.h"
 
 namespace kz {
 namespace {
@@ -105,10 +106,8 @@ TEST(ReadFileRecord, LimitStopsTheRun) {
 // A console reply keeps the caller's field and reports its whole length; one beyond the
 // replies' limit is a run-time error.
 TEST(ReadReply, FieldLengthAndLimit) {
-  std::istringstream in(std::string(kMaxReplyLength, ' ') + "\n" +
+  ScriptedConsole con(std::string(kMaxReplyLength, ' ') + "\n" +
                         std::string(kMaxReplyLength + 1, '7') + "\n");
-  std::ostringstream out;
-  Console con{in, out};
   std::string line;
   int n = 0;
   read_reply(con, line, n, 80);

@@ -8,16 +8,10 @@
 
 #include "Model/run_stop.h"
 #include "converter/space_group_registry.h"
+#include "tests/unit/scripted_console.h"
 
 namespace kz {
 namespace {
-
-struct Dialogue {
-  std::istringstream in;
-  std::ostringstream out;
-  Console con{in, out};
-  explicit Dialogue(const std::string& replies) : in(replies) {}
-};
 
 std::string setting_line(int k, const std::string& name) {
   std::string padded = name;
@@ -42,7 +36,7 @@ TEST(Registry, ListingOfProgrammedGroups) {
             "\n");
 }
 
-TEST(Registry, NamesAreStoredExactlyAsListed) {
+TEST(Registry, NamesAreKeptCharacterForCharacterQuirksIncluded) {
   const SgSettingTable table = build_sg_setting_table();
   struct Case {
     int group, setting;
@@ -103,16 +97,16 @@ TEST(Registry, UsableSettingsMatchTheReferenceTable) {
 TEST(Getset, GroupNotProgrammedStops) {
   const SgSettingTable table = build_sg_setting_table();
   for (int group : {89, 18, 0, 231, -4}) {
-    Dialogue d("1\n");
+    ScriptedConsole d("1\n");
     int setting = 3;
     bool error_flag = false;
     try {
-      getset(d.con, table, group, setting, error_flag);
+      getset(d, table, group, setting, error_flag);
       ADD_FAILURE() << "group " << group << " was accepted";
     } catch (const ProgramStop& stop) {
       EXPECT_EQ(stop.status, kExitError);
     }
-    EXPECT_EQ(d.out.str(),
+    EXPECT_EQ(d.written(),
               " This space group has not been programmed\n"
               " Ask Tolvane to program it!\n")
         << group;
@@ -122,11 +116,11 @@ TEST(Getset, GroupNotProgrammedStops) {
 TEST(Getset, SingleSettingGroupAsksNothing) {
   const SgSettingTable table = build_sg_setting_table();
   for (int group : {1, 225}) {
-    Dialogue d("");  // any question would meet the end of input
+    ScriptedConsole d("");  // any question would meet the end of input
     int setting = 7;
     bool error_flag = false;
-    getset(d.con, table, group, setting, error_flag);
-    EXPECT_EQ(d.out.str(), " This space group has been programmed\n");
+    getset(d, table, group, setting, error_flag);
+    EXPECT_EQ(d.written(), " This space group has been programmed\n");
     EXPECT_EQ(setting, 1);
     EXPECT_FALSE(error_flag);
   }
@@ -136,10 +130,10 @@ TEST(Getset, SingleSettingGroupAsksNothing) {
 // refused the same way; only the list is shown again, not the count line.
 TEST(Getset, RefusedSettingsListAgain) {
   const SgSettingTable table = build_sg_setting_table();
-  Dialogue d("2\n7\n19\n0\n6\n");
+  ScriptedConsole d("2\n7\n19\n0\n6\n");
   int setting = 1;
   bool error_flag = false;
-  getset(d.con, table, 33, setting, error_flag);
+  getset(d, table, 33, setting, error_flag);
   std::string list;
   for (int k = 1; k <= 6; ++k) {
     list += setting_line(k, k == 1   ? "PNA21 No 33 Setting Pna21"
@@ -152,18 +146,18 @@ TEST(Getset, RefusedSettingsListAgain) {
                      " Number of settings for this space group = 6\n";
   for (int i = 0; i < 4; ++i) want += list + prompt + refused;
   want += list + prompt;
-  EXPECT_EQ(d.out.str(), want);
+  EXPECT_EQ(d.written(), want);
   EXPECT_EQ(setting, 6);
   EXPECT_TRUE(error_flag);
 }
 
 TEST(Getset, Group15RefusesSevenAndNineteenAcceptsNine) {
   const SgSettingTable table = build_sg_setting_table();
-  Dialogue d("7\n19\n9\n");
+  ScriptedConsole d("7\n19\n9\n");
   int setting = 1;
   bool error_flag = false;
-  getset(d.con, table, 15, setting, error_flag);
-  const std::string out = d.out.str();
+  getset(d, table, 15, setting, error_flag);
+  const std::string out = d.written();
   EXPECT_EQ(setting, 9);
   EXPECT_TRUE(error_flag);
   EXPECT_NE(out.find(setting_line(18, "not programmed")), std::string::npos);
@@ -175,10 +169,10 @@ TEST(Getset, Group15RefusesSevenAndNineteenAcceptsNine) {
 
 TEST(Getset, EndOfInputInsideTheLoopEndsTheRun) {
   const SgSettingTable table = build_sg_setting_table();
-  Dialogue d("7\n");
+  ScriptedConsole d("7\n");
   int setting = 1;
   bool error_flag = false;
-  EXPECT_THROW(getset(d.con, table, 15, setting, error_flag), RunTimeError);
+  EXPECT_THROW(getset(d, table, 15, setting, error_flag), RunTimeError);
 }
 
 TEST(Gettol, ReplyKeepsOrReplacesTheTolerance) {
@@ -188,11 +182,11 @@ TEST(Gettol, ReplyKeepsOrReplacesTheTolerance) {
   };
   const Case cases[] = {{"\n", 1.5e-4f}, {"0.001\n", 0.001f}, {"0\n", 0.0f}, {"-2.5\n", -2.5f}};
   for (const Case& c : cases) {
-    Dialogue d(c.reply);
+    ScriptedConsole d(c.reply);
     float tol = 9.0f;  // each call starts again from 1.5e-4
-    gettol(d.con, tol);
+    gettol(d, tol);
     EXPECT_EQ(tol, c.want) << c.reply;
-    EXPECT_EQ(d.out.str(),
+    EXPECT_EQ(d.written(),
               "\n"
               " Distance tolerance for identifying duplicate positions = 0.1500000E-03\n"
               " Give new distance tolerance (CR for no change) > \n");
@@ -200,9 +194,9 @@ TEST(Gettol, ReplyKeepsOrReplacesTheTolerance) {
 }
 
 TEST(Gettol, LettersEndTheRun) {
-  Dialogue d("abc\n");
+  ScriptedConsole d("abc\n");
   float tol = 0.0f;
-  EXPECT_THROW(gettol(d.con, tol), RunTimeError);
+  EXPECT_THROW(gettol(d, tol), RunTimeError);
 }
 
 }  // namespace

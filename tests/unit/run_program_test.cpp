@@ -3,11 +3,11 @@
 
 #include <functional>
 #include <new>
-#include <sstream>
 #include <string>
 #include <system_error>
 
 #include "Model/run_stop.h"
+#include "tests/unit/scripted_console.h"
 
 namespace kz {
 namespace {
@@ -49,9 +49,7 @@ TEST(RunProgram, StatusAndErrorLine) {
            std::make_error_code(std::errc::resource_unavailable_try_again).message() + "\n"},
   };
   for (const Case& c : cases) {
-    std::istringstream in;
-    std::ostringstream out;
-    Console con{in, out};
+    ScriptedConsole con;
     testing::internal::CaptureStderr();
     const int status = run_program(con, [&] { c.body(con); });
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.stderr_text) << c.what;

@@ -1,12 +1,12 @@
 // Tests of the .zarn structure file writer.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "converter/structure_writer.h"
 #include "scratch_dir.h"
+#include "tests/unit/scripted_console.h"
 
 namespace kz {
 namespace {
@@ -33,11 +33,9 @@ ConverterRun run_in(const ScratchDir& dir, const std::string& name) {
 }
 
 std::string write(ConverterRun& run) {
-  std::istringstream in;
-  std::ostringstream out;
-  Console con{in, out};
+  ScriptedConsole con;
   write_structure_file(con, run);
-  return out.str();
+  return con.written();
 }
 
 TEST(StructureWriter, QuartzHeaderAndFirstAtom) {

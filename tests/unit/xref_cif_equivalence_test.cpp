@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Model/run_stop.h"
 #include "converter/kadro.h"
+#include "tests/unit/scripted_console.h"
 
 namespace kz {
 namespace {
@@ -33,19 +33,17 @@ std::vector<std::string> converted_cell(const fs::path& dir, const std::string& 
                                         const std::string& base) {
   const fs::path here = fs::current_path();
   fs::current_path(dir);
-  std::istringstream in(replies);
-  std::ostringstream out;
-  Console con{in, out};
+  ScriptedConsole con(replies);
   int status = 0;
   try {
     kadro(con);
   } catch (const ProgramStop& s) {
     status = s.status;
   } catch (const RunTimeError& e) {
-    ADD_FAILURE() << e.what() << "\n" << out.str();
+    ADD_FAILURE() << e.what() << "\n" << con.written();
   }
   fs::current_path(here);
-  EXPECT_EQ(status, 0) << out.str();
+  EXPECT_EQ(status, 0) << con.written();
   std::vector<std::string> lines = read_lines(dir / (base + ".zarn"));
   std::vector<std::string> cell;
   bool atoms = false;

@@ -13,6 +13,7 @@
 #include "converter/run_state.h"
 #include "converter/space_group_registry.h"
 #include "converter/xref_reader.h"
+#include "tests/unit/scripted_console.h"
 
 namespace kz {
 namespace {
@@ -48,20 +49,16 @@ struct Outcome {
 };
 
 Outcome run_reader(const std::string& replies, ConverterRun& run) {
-  std::istringstream in(replies);
-  std::ostringstream out;
-  Console con{in, out};
   const SgSettingTable table = build_sg_setting_table();
+  const ConsoleRun r = run_on_replies(replies, [&](Console& con) { read_xref(con, run, table); });
   Outcome o;
-  try {
-    read_xref(con, run, table);
-  } catch (const ProgramStop& s) {
+  if (r.stop >= 0) {
     o.kind = Outcome::kStopped;
-    o.status = s.status;
-  } catch (const RunTimeError&) {
+    o.status = r.stop;
+  } else if (!r.error.empty()) {
     o.kind = Outcome::kRunTime;
   }
-  o.console = out.str();
+  o.console = r.out;
   return o;
 }
 

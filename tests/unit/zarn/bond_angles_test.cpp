@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Model/degree_trig.h"
+#include "Model/fortran_format.h"
 #include "analysis/bond_geometry.h"
 #include "tests/unit/scratch_dir.h"
 #include "tests/unit/zarn/console_run.h"
@@ -14,6 +16,15 @@
 
 namespace kz {
 namespace {
+
+// The bond angles take the single-precision arc cosine, the cell angles Model's acos_deg
+// in double precision: for this cosine the printed angles (G14.7, as in the reports)
+// differ, so neither may stand in for the other.
+TEST(BondAngles, ArcCosineIsSinglePrecisionNotTheCellAnglesOne) {
+  const float cosine = 0.125000209f;
+  EXPECT_EQ(fmt_g(acos_deg_single(cosine), 14, 7), "  82.81924    ");
+  EXPECT_EQ(fmt_g(acos_deg(cosine), 14, 7), "  82.81923    ");
+}
 
 TEST(BondAngles, WholeReportOfAMolecule) {
   // Atom 1 alone; atom 2 with three neighbours (90, 180 and 90 degrees) whose neighbours

@@ -22,12 +22,13 @@ std::string times(const std::string& s, int k) {
   return r;
 }
 
-TEST(AskYesNo, AnswersAndRefusals) {
+// answer_is says whether the answer was the choice named, whichever of the two it names.
+TEST(AnswerIs, AnswersAndRefusals) {
   const std::string q = " Give 2 to skip or 1 otherwise (1) > ";
   struct Case {
     const char* what;
     std::string replies;
-    int want;  // 0: no answer (a run-time error)
+    int answer;  // 0: no answer (a run-time error)
     int prompts;
     std::string error;
   } cases[] = {
@@ -43,11 +44,15 @@ TEST(AskYesNo, AnswersAndRefusals) {
       {"end of input after a refusal", "5\n", 0, 2, kEndOfInput},
   };
   for (const auto& c : cases) {
-    int got = 0;
-    const ConsoleRun r = run_on_replies(c.replies, [&](Console& con) { got = ask_yes_no(con, q); });
-    EXPECT_EQ(r.error, c.error) << c.what;
-    EXPECT_EQ(got, c.want) << c.what;
-    EXPECT_EQ(r.out, times(q, c.prompts)) << c.what;
+    for (const Choice choice : {Choice::kOne, Choice::kTwo}) {
+      const int named = static_cast<int>(choice);
+      bool got = false;
+      const ConsoleRun r =
+          run_on_replies(c.replies, [&](Console& con) { got = answer_is(con, q, choice); });
+      EXPECT_EQ(r.error, c.error) << c.what << ", choice " << named;
+      EXPECT_EQ(got, c.answer == named) << c.what << ", choice " << named;
+      EXPECT_EQ(r.out, times(q, c.prompts)) << c.what << ", choice " << named;
+    }
   }
 }
 
@@ -71,9 +76,7 @@ TEST(ReadConsoleNumber, SkipsEmptyAndBlankLinesAndWaitsForAValue) {
     EXPECT_EQ(v, c.want_int) << c.what;
     EXPECT_EQ(r.out, "") << c.what;
   }
-  std::istringstream in("\n 4.25D0 x\n");
-  std::ostringstream out;
-  Console con{in, out};
+  ScriptedConsole con("\n 4.25D0 x\n");
   float b = 0.0f;
   read_console_real(con, b);
   EXPECT_EQ(b, 4.25f);
@@ -112,14 +115,12 @@ TEST(GetParamd, PromptsDefaultsAndRefusals) {
 }
 
 TEST(GetParamd, TheNameKeepsItsTrailingBlanksAndTheShownValueFollowsReplies) {
-  std::istringstream in("x\n2.5\n");
-  std::ostringstream out;
-  Console con{in, out};
+  ScriptedConsole con("x\n2.5\n");
   float v = -3.739f;
   get_paramd(con, v, "b_bar for atom type 1/H  ", 1);
   EXPECT_EQ(v, 2.5f);
   const std::string p = " Give b_bar for atom type 1/H   ( -3.739000    ) > ";
-  EXPECT_EQ(out.str(), p + p);
+  EXPECT_EQ(con.written(), p + p);
 }
 
 TEST(PrParUnit, WritesOneRecordOnTheGivenStream) {

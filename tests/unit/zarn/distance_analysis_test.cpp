@@ -1,7 +1,6 @@
 // Tests of the distance analysis: the range and parameter dialogue, and whole passes on small hand-made models.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 #include "Model/console.h"
@@ -9,6 +8,7 @@
 #include "analysis/distance_analysis.h"
 #include "analysis/distance_dialogue.h"
 #include "tests/unit/scratch_dir.h"
+#include "tests/unit/scripted_console.h"
 #include "tests/unit/zarn/hand_runs.h"
 
 namespace kz {
@@ -52,22 +52,11 @@ ZarnRun four_atoms(const std::string& base_name) {
   return ::testing::AssertionFailure() << "missing:\n" << part << "\nin:\n" << text;
 }
 
-struct Result {
-  std::string console;
-  std::string error;
-};
-
-Result run_analysis(ZarnRun& run, const std::string& replies) {
-  std::istringstream in(replies);
-  std::ostringstream out;
-  Console con{in, out};
-  Result r;
-  try {
-    distance_analysis(con, run);
-  } catch (const RunTimeError& e) {
-    r.error = e.what();
-  }
-  r.console = out.str();
+// The distance analysis on `replies`; it never stops the run.
+ConsoleRun run_analysis(ZarnRun& run, const std::string& replies) {
+  const ConsoleRun r =
+      run_on_replies(replies, [&](Console& con) { distance_analysis(con, run); });
+  EXPECT_EQ(r.stop, -1) << r.out;
   return r;
 }
 
@@ -94,21 +83,17 @@ TEST(DistanceRange, CentreAndHalfWidth) {
       {"4 ,, \n", 0, 1.0f, 4.0f, 1.0f, " Give a and b > "},
   };
   for (const auto& c : cases) {
-    std::istringstream in(c.replies);
-    std::ostringstream out;
-    Console con{in, out};
+    ScriptedConsole con(c.replies);
     float a = c.a, b = c.b;
     ask_range(con, a, b);
     EXPECT_EQ(a, c.centre) << c.replies;
     EXPECT_EQ(b, c.half) << c.replies;
-    EXPECT_EQ(out.str(), c.console) << c.replies;
+    EXPECT_EQ(con.written(), c.console) << c.replies;
   }
 }
 
 TEST(DistanceRange, EndOfInputIsRunTimeError) {
-  std::istringstream in("1\n");
-  std::ostringstream out;
-  Console con{in, out};
+  ScriptedConsole con("1\n");
   float a = 0, b = 0;
   EXPECT_THROW(ask_range(con, a, b), RunTimeError);
 }
@@ -130,17 +115,15 @@ TEST(DistanceOptions, RejectedAnswers) {
       {false, "7\n2\n", 2, valence + valence},
   };
   for (const auto& c : cases) {
-    std::istringstream in(c.replies);
-    std::ostringstream out;
-    Console con{in, out};
+    ScriptedConsole con(c.replies);
     int got = 0;
     try {
       got = c.unique_menu ? ask_unique_option(con, 1) : ask_bond_valence_option(con);
     } catch (const RunTimeError&) {
     }
     EXPECT_EQ(got, c.want) << c.replies;
-    const std::size_t start = c.unique_menu ? out.str().find(" Give") : 1;
-    EXPECT_EQ(out.str().substr(start), c.prompts) << c.replies;
+    const std::size_t start = c.unique_menu ? con.written().find(" Give") : 1;
+    EXPECT_EQ(con.written().substr(start), c.prompts) << c.replies;
   }
 }
 
@@ -174,9 +157,7 @@ TEST(BondValenceParameters, StoredSymmetricOrRefused) {
            prompt + ended},
   };
   for (const auto& c : cases) {
-    std::istringstream in(c.replies);
-    std::ostringstream out;
-    Console con{in, out};
+    ScriptedConsole con(c.replies);
     BondValenceTable r0;
     r0.set(2, 3, 9.0f);  // every input starts afresh
     try {
@@ -188,7 +169,7 @@ TEST(BondValenceParameters, StoredSymmetricOrRefused) {
     EXPECT_EQ(r0.at(1, 3), c.r13) << c.replies;
     EXPECT_EQ(r0.at(3, 1), c.r13) << c.replies;
     EXPECT_EQ(r0.at(2, 3), c.r23) << c.replies;
-    EXPECT_EQ(out.str(), kParameterHeading + c.console) << c.replies;
+    EXPECT_EQ(con.written(), kParameterHeading + c.console) << c.replies;
   }
 }
 
@@ -242,10 +223,10 @@ const std::string kFourAtomRecords = std::string(
 TEST(DistancePass, ConsoleAndFileReceiveTheSameRecords) {
   ScratchDir dir;
   ZarnRun run = four_atoms(dir.file("mol"));
-  const Result r = run_analysis(run, "1 3\n1\n1\n1\n");
+  const ConsoleRun r = run_analysis(run, "1 3\n1\n1\n1\n");
   EXPECT_EQ(r.error, "");
   const std::string name = dir.file("mol.ana1");
-  EXPECT_EQ(r.console, std::string(kExplanation) + " Give a and b > " + kUniqueMenu +
+  EXPECT_EQ(r.out, std::string(kExplanation) + " Give a and b > " + kUniqueMenu +
                            kValenceQuestion + " Writing distance analysis to file " + name +
                            "\n No pre-existing version of file exists\n New file: " + name +
                            "\n" + kFourAtomRecords + "\n Distance analysis was written to file " +
@@ -259,7 +240,7 @@ TEST(DistancePass, WeightedValenceSums) {
   ScratchDir dir;
   ZarnRun run = four_atoms(dir.file("mol"));
   run.weighting_mode = 1;
-  const Result r = run_analysis(run, "1 3\n1\n2\n1 2 2.15\n\n1\n");
+  const ConsoleRun r = run_analysis(run, "1 3\n1\n2\n1 2 2.15\n\n1\n");
   EXPECT_EQ(r.error, "");
   EXPECT_EQ(dir.read("mol.ana1"),
             std::string(" SEARCH DISTANCE =  1.000000     TO   3.000000     .....\n"
@@ -292,12 +273,12 @@ TEST(DistancePass, WeightedValenceSums) {
 TEST(DistancePass, SecondPassEmptyRangeKeepsHalfWidth) {
   ScratchDir dir;
   ZarnRun run = four_atoms(dir.file("mol"));
-  const Result r = run_analysis(run, "1.5 2.5\n1\n1\n2\n\n1\n1\n1\n");
+  const ConsoleRun r = run_analysis(run, "1.5 2.5\n1\n1\n2\n\n1\n1\n1\n");
   EXPECT_EQ(r.error, "");
   // 2.5 lies outside 1.5 to 2.5: atom 4 has no neighbour, so no empty line is due
   // before the second range prompt.
   EXPECT_TRUE(Holds(dir.read("mol.ana1"), " Atom      4(type 2)\n Number of neighbours = 0\n"));
-  EXPECT_TRUE(Holds(r.console, std::string(kAnotherPass) + " Give a and b > "));
+  EXPECT_TRUE(Holds(r.out, std::string(kAnotherPass) + " Give a and b > "));
   EXPECT_EQ(dir.read("mol.ana2"),
             " SEARCH DISTANCE = -1.000000     TO  0.5000000     .....\n"
             "\n"
@@ -328,7 +309,7 @@ TEST(DistancePass, NumberIsTheFirstFreeOne) {
   ScratchDir dir;
   dir.write("mol.ana2", "an earlier analysis\n");
   ZarnRun run = four_atoms(dir.file("mol"));
-  const Result r = run_analysis(run, "1 3\n1\n1\n2\n1 3\n1\n1\n1\n");
+  const ConsoleRun r = run_analysis(run, "1 3\n1\n1\n2\n1 3\n1\n1\n1\n");
   EXPECT_EQ(r.error, "");
   EXPECT_EQ(dir.read("mol.ana1"), kFourAtomRecords);
   EXPECT_EQ(dir.read("mol.ana2"), "an earlier analysis\n");
@@ -346,7 +327,7 @@ TEST(DistancePass, UniqueOptionCountsMultiplicity) {
   const Vec3 corners[] = {{2, 0, 0}, {-2, 0, 0}, {0, 2, 0}, {0, -2, 0}, {0, 0, 2}, {0, 0, -2}};
   for (const Vec3& c : corners) atoms.push_back({2, c, atoms.size() == 4 ? 1 : 0, 6, 1.0f});
   ZarnRun run = molecule(dir.file("oct"), 2, atoms);
-  const Result r = run_analysis(run, "1 3\n2\n1\n1\n");
+  const ConsoleRun r = run_analysis(run, "1 3\n2\n1\n1\n");
   EXPECT_EQ(r.error, "");
   const std::string file = dir.read("oct.ana1");
   EXPECT_TRUE(Holds(file, " For atom type 1...\n"
@@ -365,15 +346,15 @@ TEST(DistancePass, NoUniqueAtomsNoMenu) {
   ZarnRun run = four_atoms(dir.file("mol"));
   for (CellAtom& a : run.cell_atoms) a.unique = 0;
   run.unique_count = 0;
-  const Result r = run_analysis(run, "1 3\n1\n2\n1 3\n1\n1\n");
+  const ConsoleRun r = run_analysis(run, "1 3\n1\n2\n1 3\n1\n1\n");
   EXPECT_EQ(r.error, "");
   const std::string note =
       std::string(" Give a and b > ") +
       " No unique atoms found - all possible origin atoms will be considered\n" +
       kValenceQuestion;
-  EXPECT_EQ(r.console.find("Unique atom options"), std::string::npos);
-  EXPECT_TRUE(Holds(r.console, kExplanation + note));
-  EXPECT_TRUE(Holds(r.console, kAnotherPass + ("\n" + note)));  // in every pass
+  EXPECT_EQ(r.out.find("Unique atom options"), std::string::npos);
+  EXPECT_TRUE(Holds(r.out, kExplanation + note));
+  EXPECT_TRUE(Holds(r.out, kAnotherPass + ("\n" + note)));  // in every pass
   EXPECT_EQ(dir.read("mol.ana2"), kFourAtomRecords);
 }
 
@@ -384,7 +365,7 @@ TEST(DistancePass, ManyNeighbours) {
   for (int k = 0; k < 120; ++k)
     atoms.push_back({2, {1.0f, 0.0f, 0.01f * static_cast<float>(k)}, 1, 1, 1.0f});
   ZarnRun run = molecule(dir.file("many"), 2, atoms);
-  const Result r = run_analysis(run, "0.5 3\n1\n1\n1\n");
+  const ConsoleRun r = run_analysis(run, "0.5 3\n1\n1\n1\n");
   EXPECT_EQ(r.error, "");
   const std::string file = dir.read("many.ana1");
   EXPECT_TRUE(Holds(file, " Atom     1(type 1) to atom   121(type 2) =  1.554381    \n"
@@ -397,19 +378,19 @@ TEST(DistancePass, ManyNeighbours) {
 TEST(DistancePass, FileThatCannotBeCreated) {
   ScratchDir dir;
   ZarnRun run = four_atoms(dir.file("no_such_dir/mol"));
-  const Result r = run_analysis(run, "1 3\n1\n1\n1\n");
+  const ConsoleRun r = run_analysis(run, "1 3\n1\n1\n1\n");
   EXPECT_EQ(r.error, "");
-  EXPECT_TRUE(Holds(r.console, " ** Error in open_new_file **\n"));
-  EXPECT_TRUE(Holds(r.console, " Unit number = 30\n"));
-  EXPECT_TRUE(Holds(r.console, std::string(" iout = 1\n") + kFourAtomRecords));
+  EXPECT_TRUE(Holds(r.out, " ** Error in open_new_file **\n"));
+  EXPECT_TRUE(Holds(r.out, " Unit number = 30\n"));
+  EXPECT_TRUE(Holds(r.out, std::string(" iout = 1\n") + kFourAtomRecords));
 }
 
 TEST(DistancePass, LongFileNameOnItsOwnRecord) {
   ScratchDir dir;
   const std::string base = dir.file(std::string(40, 'n'));
   ZarnRun run = four_atoms(base);
-  const Result r = run_analysis(run, "1 3\n1\n1\n1\n");
-  EXPECT_TRUE(Holds(r.console, " Writing distance analysis to file \n " + base + ".ana1\n"));
+  const ConsoleRun r = run_analysis(run, "1 3\n1\n1\n1\n");
+  EXPECT_TRUE(Holds(r.out, " Writing distance analysis to file \n " + base + ".ana1\n"));
 }
 
 // A one-atom cubic cell (a = 3) with one layer: 27 model atoms in 27 cells, origin cell 14.
@@ -424,15 +405,15 @@ ZarnRun simple_cubic(const std::string& base_name) {
 TEST(DistancePass, AllOriginAtomsWithCellIndex) {
   ScratchDir dir;
   ZarnRun run = simple_cubic(dir.file("sc"));
-  const Result r = run_analysis(run, "2.9 3.1\n2\n2\n1\n2\n2.9 3.1\n1\n1\n");
+  const ConsoleRun r = run_analysis(run, "2.9 3.1\n2\n2\n1\n2\n2.9 3.1\n1\n1\n");
   EXPECT_EQ(r.error, "");
   const std::string question = "Give 2 to consider all possible origin atoms, or";
-  ASSERT_NE(r.console.find(question), std::string::npos);
-  EXPECT_EQ(r.console.find(question, r.console.find(question) + 1), std::string::npos);
+  ASSERT_NE(r.out.find(question), std::string::npos);
+  EXPECT_EQ(r.out.find(question, r.out.find(question) + 1), std::string::npos);
   const std::string file = dir.read("sc.ana1");
   EXPECT_EQ(dir.read("sc.ana2"), file);
   // The last origin atom printed distance lines: an empty line before the next range.
-  EXPECT_TRUE(Holds(r.console, std::string(kAnotherPass) + "\n Give a and b > "));
+  EXPECT_TRUE(Holds(r.out, std::string(kAnotherPass) + "\n Give a and b > "));
   // Atom 1 (cell 1) reaches cells 2, 4 and 10 (shifts C, B, A); model indices are shown.
   EXPECT_TRUE(Holds(file, " SEARCH DISTANCE =  2.900000     TO   3.100000     .....\n\n"
                       " Atom     1(type 1 cell    1) to atom     2(type 1 cell    2) =  3.000000    \n"
@@ -451,9 +432,9 @@ TEST(DistancePass, AllOriginAtomsWithCellIndex) {
 TEST(DistancePass, OriginCellOnly) {
   ScratchDir dir;
   ZarnRun run = simple_cubic(dir.file("sc"));
-  const Result r = run_analysis(run, "2.9 3.1\n\n\n1\n1\n");
+  const ConsoleRun r = run_analysis(run, "2.9 3.1\n\n\n1\n1\n");
   EXPECT_EQ(r.error, "");
-  EXPECT_TRUE(Holds(r.console, "Give 2 to consider all possible origin atoms, or\n"
+  EXPECT_TRUE(Holds(r.out, "Give 2 to consider all possible origin atoms, or\n"
                            " 1 to only consider origin atoms in the origin cell (1) > "
                            " 2 to show cell index in output, 1 otherwise (1) > "
                            " No unique atoms found"));
@@ -469,13 +450,13 @@ TEST(DistancePass, OriginCellOnly) {
 TEST(DistancePass, NothingAcceptedInTheOriginCell) {
   ScratchDir dir;
   ZarnRun run = simple_cubic(dir.file("sc"));
-  const Result r = run_analysis(run, "5 0.1\n3\n\n0\n\n1\n1\n");
+  const ConsoleRun r = run_analysis(run, "5 0.1\n3\n\n0\n\n1\n1\n");
   EXPECT_EQ(r.error, "");
   const std::string origin_question =
       " Give 2 to consider all possible origin atoms, or\n"
       " 1 to only consider origin atoms in the origin cell (1) > ";
   const std::string index_question = " 2 to show cell index in output, 1 otherwise (1) > ";
-  EXPECT_TRUE(Holds(r.console, " Give a and b > " + origin_question + origin_question +
+  EXPECT_TRUE(Holds(r.out, " Give a and b > " + origin_question + origin_question +
                                    index_question + index_question + " No unique atoms"));
   EXPECT_EQ(dir.read("sc.ana1"),
             " SEARCH DISTANCE =  4.900000     TO   5.100000     .....\n"

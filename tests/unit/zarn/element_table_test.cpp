@@ -64,11 +64,6 @@ TEST(ElementTable, EveryRowAsListedBitForBit) {
   }
 }
 
-// Outputs before each look-up: a not-found look-up must leave them as they are.
-constexpr int kZ0 = -7;
-constexpr float kF0 = -99.5f;
-const string kMessage0 = "untouched";
-
 struct Found {
   int z;
   float mass, b_coh, sigma_scatt, sigma_abs;
@@ -92,69 +87,59 @@ TEST(ElementLookup, FoundSymbols) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE('"' + c.symbol + '"');
-    int z = kZ0, error = -1;
-    float mass = kF0, b = kF0, ss = kF0, sa = kF0;
-    string message = kMessage0;
-    element_lookup(c.symbol, z, mass, b, ss, sa, message, error);
-    EXPECT_EQ(error, 0);
-    EXPECT_EQ(z, c.want.z);
-    EXPECT_EQ(mass, c.want.mass);
-    EXPECT_EQ(b, c.want.b_coh);
-    EXPECT_EQ(ss, c.want.sigma_scatt);
-    EXPECT_EQ(sa, c.want.sigma_abs);
-    EXPECT_EQ(message, kMessage0);  // the message is written only when not found
+    const ElementData<float> e = element_lookup(c.symbol);
+    EXPECT_TRUE(e.found);
+    EXPECT_EQ(e.z, c.want.z);
+    EXPECT_EQ(e.mass, c.want.mass);
+    EXPECT_EQ(e.b_coh, c.want.b_coh);
+    EXPECT_EQ(e.sigma_scatt, c.want.sigma_scatt);
+    EXPECT_EQ(e.sigma_abs, c.want.sigma_abs);
+    EXPECT_EQ(e.message, "");  // the message is there only when not found
   }
 }
 
-// A look-up of `symbol` in the precision of Real: not found, outputs unchanged.
-template <class Real, class Lookup>
-void expect_not_found(Lookup lookup, const string& symbol) {
-  int z = kZ0, error = 0;
-  Real mass = kF0, b = kF0, ss = kF0, sa = kF0;
-  string message = kMessage0;
-  lookup(symbol, z, mass, b, ss, sa, message, error);
-  EXPECT_EQ(error, 1);
-  EXPECT_EQ(message, "Unrecognised element symbol" + string(80 - 27, ' '));
-  EXPECT_EQ(z, kZ0);
-  EXPECT_EQ(mass, Real(kF0));
-  EXPECT_EQ(b, Real(kF0));
-  EXPECT_EQ(ss, Real(kF0));
-  EXPECT_EQ(sa, Real(kF0));
+// A look-up of `symbol` in the precision of Real: not found, every value 0, the message.
+template <class Real>
+void expect_not_found(const ElementData<Real>& e) {
+  EXPECT_FALSE(e.found);
+  EXPECT_EQ(e.message, "Unrecognised element symbol" + string(80 - 27, ' '));
+  EXPECT_EQ(e.z, 0);
+  EXPECT_EQ(e.mass, Real(0));
+  EXPECT_EQ(e.b_coh, Real(0));
+  EXPECT_EQ(e.sigma_scatt, Real(0));
+  EXPECT_EQ(e.sigma_abs, Real(0));
 }
 
-TEST(ElementLookup, NotFoundLeavesOutputsAndSetsMessage) {
+TEST(ElementLookup, NotFoundGivesTheMessageAndNoValues) {
   // Beyond Cm, a digit after the letter, a leading blank, the digit zero for O, a TAB
   // (not a blank), empty.
   const string symbols[] = {"Bk", "Cf", "O1", " O", "0 ", "o\t", "", "  "};
   for (const string& s : symbols) {
     SCOPED_TRACE('"' + s + '"');
-    expect_not_found<float>(element_lookup, s);
-    expect_not_found<double>(element_lookup_dp, s);
+    expect_not_found(element_lookup(s));
+    expect_not_found(element_lookup_dp(s));
   }
 }
 
 TEST(ElementLookupDp, EachValueIsTheFloatWidenedExactly) {
   // The hydrogen mass is the single-precision 1.0079 widened, not the decimal 1.0079.
-  int z = 0, error = -1;
-  double mass = 0, b = 0, ss = 0, sa = 0;
-  string message = kMessage0;
-  element_lookup_dp("h", z, mass, b, ss, sa, message, error);
-  EXPECT_EQ(error, 0);
-  EXPECT_EQ(z, 1);
-  EXPECT_EQ(mass, 1.0078999996185303);
-  EXPECT_NE(mass, 1.0079);
-  EXPECT_EQ(message, kMessage0);
+  const ElementData<double> h = element_lookup_dp("h");
+  EXPECT_TRUE(h.found);
+  EXPECT_EQ(h.z, 1);
+  EXPECT_EQ(h.mass, 1.0078999996185303);
+  EXPECT_NE(h.mass, 1.0079);
+  EXPECT_EQ(h.message, "");
 
   // Every row: the same symbol found, each real equal to the stored float widened.
   for (const ElementRow& row : kElementTable) {
     SCOPED_TRACE(row.symbol);
-    element_lookup_dp(row.symbol, z, mass, b, ss, sa, message, error);
-    EXPECT_EQ(error, 0);
-    EXPECT_EQ(z, row.z);
-    EXPECT_EQ(mass, static_cast<double>(row.mass));
-    EXPECT_EQ(b, static_cast<double>(row.b_coh));
-    EXPECT_EQ(ss, static_cast<double>(row.sigma_scatt));
-    EXPECT_EQ(sa, static_cast<double>(row.sigma_abs));
+    const ElementData<double> e = element_lookup_dp(row.symbol);
+    EXPECT_TRUE(e.found);
+    EXPECT_EQ(e.z, row.z);
+    EXPECT_EQ(e.mass, static_cast<double>(row.mass));
+    EXPECT_EQ(e.b_coh, static_cast<double>(row.b_coh));
+    EXPECT_EQ(e.sigma_scatt, static_cast<double>(row.sigma_scatt));
+    EXPECT_EQ(e.sigma_abs, static_cast<double>(row.sigma_abs));
   }
 }
 

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 #include <string>
 
 #include "Model/run_stop.h"
 #include "analysis/linear_algebra.h"
+#include "tests/unit/scripted_console.h"
 
 namespace kz {
 namespace {
@@ -46,45 +46,37 @@ TEST(Vectors, CrossProducts) {
   EXPECT_EQ(b_in_place, want);
 }
 
-// A console with the given input; `out` collects what is written.
-struct TestConsole {
-  explicit TestConsole(const std::string& input) : in(input) {}
-  std::istringstream in;
-  std::ostringstream out;
-  Console con{in, out};
-};
-
 TEST(Solve3, IdentityAndDiagonalLeaveInputsUnchanged) {
-  TestConsole t("");
+  ScriptedConsole t("");
   bool reported = false;
   const Mat3 identity = from_rows({1, 0, 0}, {0, 1, 0}, {0, 0, 1});
   const Vec3 b{0.25f, -3.0f, 7.5f};
   Vec3 x{};
-  solve3(t.con, identity, b, x, reported);
+  solve3(t, identity, b, x, reported);
   EXPECT_EQ(x, b);
 
   const Mat3 diag = from_rows({2, 0, 0}, {0, 2, 0}, {0, 0, 2});
   const Mat3 diag_copy = diag;
   const Vec3 ones{1, 1, 1};
   const Vec3 ones_copy = ones;
-  solve3(t.con, diag, ones, x, reported);
+  solve3(t, diag, ones, x, reported);
   EXPECT_EQ(x, (Vec3{0.5f, 0.5f, 0.5f}));
   EXPECT_EQ(diag, diag_copy);
   EXPECT_EQ(ones, ones_copy);
   EXPECT_FALSE(reported);
-  EXPECT_EQ(t.out.str(), "");
+  EXPECT_EQ(t.written(), "");
 }
 
 TEST(Solve3, GeneralCellMatrix) {
   // Columns A, B, C of a monoclinic-like cell; x chosen so that b = M x is exact.
-  TestConsole t("");
+  ScriptedConsole t("");
   bool reported = false;
   const Mat3 m = from_rows({4, 1, 0.5f}, {0, 3, 2}, {1, 0, 5});
   const Vec3 want{0.25f, 0.5f, 0.75f};
   const Vec3 b{4 * 0.25f + 1 * 0.5f + 0.5f * 0.75f, 3 * 0.5f + 2 * 0.75f,
                1 * 0.25f + 5 * 0.75f};
   Vec3 x{};
-  solve3(t.con, m, b, x, reported);
+  solve3(t, m, b, x, reported);
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(x[k], want[k], 1e-6f) << k;
 }
 
@@ -104,12 +96,12 @@ TEST(Ludcmp, PivotChoice) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TestConsole t("");  // no input: a pause would be a run-time error
+    ScriptedConsole t("");  // no input: a pause would be a run-time error
     bool reported = false;
     Mat3 a = c.m;
     int indx[3] = {0, 0, 0};
     float d = 0;
-    ludcmp(t.con, a.data(), 3, 3, indx, d, reported);
+    ludcmp(t, a.data(), 3, 3, indx, d, reported);
     EXPECT_EQ(indx[0], c.indx[0]);
     EXPECT_EQ(indx[1], c.indx[1]);
     EXPECT_EQ(indx[2], c.indx[2]);
@@ -118,7 +110,7 @@ TEST(Ludcmp, PivotChoice) {
       EXPECT_EQ(at(a, c.tiny_row, c.tiny_row), 1.0E-20f);
     }
     EXPECT_FALSE(reported);
-    EXPECT_EQ(t.out.str(), "");
+    EXPECT_EQ(t.written(), "");
   }
 }
 
@@ -128,9 +120,9 @@ TEST(Ludcmp, DecompositionAndBackSubstitutionInALargerTable) {
   float a[8] = {1, 3, 99, 99, 2, 4, 99, 99};
   int indx[2] = {0, 0};
   float d = 0;
-  TestConsole t("");
+  ScriptedConsole t("");
   bool reported = false;
-  ludcmp(t.con, a, 2, 4, indx, d, reported);
+  ludcmp(t, a, 2, 4, indx, d, reported);
   EXPECT_EQ(indx[0], 2);
   EXPECT_EQ(indx[1], 2);
   EXPECT_EQ(d, -1.0f);
@@ -149,46 +141,46 @@ TEST(Ludcmp, DecompositionAndBackSubstitutionInALargerTable) {
 
 TEST(Ludcmp, ZeroRowMessageAndPauseOncePerRun) {
   // The pause passes over non-empty lines and goes on after the first empty one.
-  TestConsole t("dir\n  \n\nnext\n");
+  ScriptedConsole t("dir\n  \n\nnext\n");
   bool reported = false;
   // Two zero rows: still one message and one pause.
   const Mat3 flat = from_rows({1, 2, 3}, {0, 0, 0}, {0, 0, 0});
   Vec3 x{};
-  solve3(t.con, flat, {1, 1, 1}, x, reported);
+  solve3(t, flat, {1, 1, 1}, x, reported);
   EXPECT_TRUE(reported);
-  EXPECT_EQ(t.out.str(), "singular matrix in ludcmp\n");
+  EXPECT_EQ(t.written(), "singular matrix in ludcmp\n");
   std::string rest;
   std::getline(t.in, rest);
   EXPECT_EQ(rest, "next");  // the empty line ended the pause; nothing more was read
 
   // Later calls neither write nor read.
-  solve3(t.con, flat, {1, 1, 1}, x, reported);
-  EXPECT_EQ(t.out.str(), "singular matrix in ludcmp\n");
+  solve3(t, flat, {1, 1, 1}, x, reported);
+  EXPECT_EQ(t.written(), "singular matrix in ludcmp\n");
 }
 
 TEST(Ludcmp, EndOfInputDuringThePauseIsARunTimeError) {
-  TestConsole t("not empty\n");
+  ScriptedConsole t("not empty\n");
   bool reported = false;
   const Mat3 zero{};
   Vec3 x{};
-  EXPECT_THROW(solve3(t.con, zero, {1, 1, 1}, x, reported), RunTimeError);
-  EXPECT_EQ(t.out.str(), "singular matrix in ludcmp\n");
+  EXPECT_THROW(solve3(t, zero, {1, 1, 1}, x, reported), RunTimeError);
+  EXPECT_EQ(t.written(), "singular matrix in ludcmp\n");
 }
 
 TEST(Ludcmp, AllZeroMatrixKeepsPivotsInRange) {
   // Every scale factor is 1/0 and every candidate 0 * infinity (NaN): no row can win the
   // pivot comparison, so each column keeps its own row.
-  TestConsole t("");
+  ScriptedConsole t("");
   bool reported = true;  // already reported: no message, no pause
   Mat3 a{};
   int indx[3] = {0, 0, 0};
   float d = 0;
-  ludcmp(t.con, a.data(), 3, 3, indx, d, reported);
+  ludcmp(t, a.data(), 3, 3, indx, d, reported);
   EXPECT_EQ(indx[0], 1);
   EXPECT_EQ(indx[1], 2);
   EXPECT_EQ(indx[2], 3);
   EXPECT_EQ(d, 1.0f);
-  EXPECT_EQ(t.out.str(), "");
+  EXPECT_EQ(t.written(), "");
   float b[3] = {1, 1, 1};
   lu_back_substitute(a.data(), 3, 3, indx, b);  // values meaningless, but no fault
 }

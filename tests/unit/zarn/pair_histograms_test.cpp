@@ -103,7 +103,7 @@ TEST(PairHistograms, EndOfInputAtEveryQuestion) {
 // The total to the bit: per bin, p outer and q inner, each term 0.01 x b(p) x c(p) x h x b(q)
 // multiplied left to right and added to the running sum. With these three types, summing q
 // outer or forming b(p) c(p) h b(q) before the factor 0.01 gives other bits.
-TEST(PairHistograms, TotalInTheSpecifiedOrder) {
+TEST(PairHistograms, TotalSumsPOuterQInnerEachTermLeftToRight) {
   const std::vector<float> b{3.58f, 9.577f, -3.739f};
   const std::vector<float> c{0.25f, 0.35f, 0.4f};
   const float h[3][3] = {{0.5f, 0.5f, 3.1f}, {2.75f, 0.3f, 3.1f}, {2.75f, 3.1f, 7.3f}};

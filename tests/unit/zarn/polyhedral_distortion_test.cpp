@@ -233,7 +233,7 @@ TEST(PolyhedralDistortion, OctahedronAnglesAbove135Dropped) {
     const Vec3 corner6{-1, 0.6f, c.z};
     float cosine = 0.0f;
     ASSERT_TRUE(bond_cosine({0, 0, 0}, {1, 0, 0}, corner6, cosine));
-    ASSERT_EQ(arc_cos_degrees(clamp_cosine(cosine)), c.angle);
+    ASSERT_EQ(acos_deg_single(clamp_cosine(cosine)), c.angle);
     std::vector<HandAtom> atoms;
     add_polyhedron(atoms, {0, 0, 0},
                    {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, corner6});

@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <set>
-#include <sstream>
 
 #include "Model/fixed_text.h"
 #include "Model/run_stop.h"
@@ -17,6 +16,7 @@
 #include "tests/unit/scratch_dir.h"
 #include "tests/unit/size_limited_child.h"
 #include "tests/unit/zarn/recording_quarn_library.h"
+#include "tests/unit/scripted_console.h"
 
 namespace kz {
 namespace {
@@ -85,11 +85,9 @@ struct Written {
 
 void write(ZarnRun& run, Written& w) {
   WorkingDirectory here(w.dir.path());
-  std::istringstream in;
-  std::ostringstream out;
-  Console con{in, out};
+  ScriptedConsole con;
   write_rdf_file(con, run, w.lib, "05-MAR-2024 09:07:03");
-  w.console = out.str();
+  w.console = con.written();
   w.failed_outputs = con.failed_outputs;
 }
 
@@ -360,12 +358,10 @@ TEST(RdfTextAndCoords, ACreationFailureIsReportedAndTheRunGoesOn) {
   for (const TextFile& t : kTextFiles) {
     ScratchDir dir;
     ZarnRun run = text_run(dir.file("missing/abc"));
-    std::istringstream in;
-    std::ostringstream out;
-    Console con{in, out};
+    ScriptedConsole con;
     EXPECT_NO_THROW(t.write(con, run)) << t.extension;
-    EXPECT_NE(out.str().find(" ** Error in open_new_file **\n"), std::string::npos)
-        << t.extension << ":\n" << out.str();
+    EXPECT_NE(con.written().find(" ** Error in open_new_file **\n"), std::string::npos)
+        << t.extension << ":\n" << con.written();
     EXPECT_FALSE(dir.exists("missing")) << t.extension;
   }
 }
@@ -379,11 +375,9 @@ TEST(RdfTextAndCoords, AWriteThatFailsIsNamedAndTheEarlierFileKept) {
     dir.write(std::string("abc") + t.extension, "the earlier file\n");
     ZarnRun run = text_run(dir.file("abc"));
     const std::string said = in_size_limited_child(20, [&] {
-      std::istringstream in;
-      std::ostringstream out;
-      Console con{in, out};
+      ScriptedConsole con;
       t.write(con, run);
-      return out.str() + "|" + std::to_string(con.failed_outputs);
+      return con.written() + "|" + std::to_string(con.failed_outputs);
     });
     EXPECT_NE(said.find("\n ** ERROR: file " + name + " was not written: File too large\n|1"),
               std::string::npos)
@@ -404,11 +398,9 @@ TEST(RdfTextAndCoords, AFifoIsRefusedWithoutWaiting) {
     const std::string said = in_size_limited_child(
         1L << 30,
         [&] {
-          std::istringstream in;
-          std::ostringstream out;
-          Console con{in, out};
+          ScriptedConsole con;
           t.write(con, run);
-          return out.str() + "|" + std::to_string(con.failed_outputs);
+          return con.written() + "|" + std::to_string(con.failed_outputs);
         },
         &ended);
     EXPECT_TRUE(ended) << t.extension;

@@ -73,9 +73,9 @@ TEST(StructureReader, BadFilesStopOrEndTheRun) {
   }
 }
 
-// Every type outside 1..ntypes gets its line; then the specified test of the number of
-// types found (types 1 to 12 with atoms) stops the run with its block, and where that
-// test would let the run go on, one line names the first such atom.
+// Every type outside 1..ntypes gets its line; then the number of types found (the types
+// 1 to 12 that have atoms) is compared with ntypes, which stops the run with its block
+// where they differ; where they agree, one line names the first atom out of range.
 TEST(StructureReader, TypesOutsideOneToNtypesStop) {
   struct Case {
     const char* name;
@@ -96,7 +96,7 @@ TEST(StructureReader, TypesOutsideOneToNtypesStop) {
        " Given number of types =   1, found number of types =   0\n"},
       {"types 1 and 3 of two", 2, {1, 3}, " Problem with given type (   3) of atom   2\n"
        " ** ERROR : atom 2 has type 3, outside the types 1 to 2 (ntypes)\n"},
-      // One type found for one declared: the specified test passes.
+      // One type found for one declared: the count agrees with ntypes.
       {"only type 12 of one", 1, {12, 12}, " Problem with given type (  12) of atom   1\n"
        " Problem with given type (  12) of atom   2\n"
        " ** ERROR : atom 1 has type 12, outside the types 1 to 1 (ntypes)\n"},

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 #include "../scratch_dir.h"
+#include "tests/unit/scripted_console.h"
 
 namespace kz {
 namespace {
@@ -43,9 +43,7 @@ TEST(ZarnLastInput, TheRememberedNameReadsBackAsWritten) {
     ScratchDir dir;
     InDir here(dir.path());
     dir.write("zarn.tmp", c.file);
-    std::istringstream in;
-    std::ostringstream out;
-    Console con{in, out};
+    ScriptedConsole con;
     std::string name, path;
     ASSERT_EQ(read_zarn_tmp(con, name, path), c.known) << c.file;
     if (!c.known) continue;
@@ -54,7 +52,7 @@ TEST(ZarnLastInput, TheRememberedNameReadsBackAsWritten) {
     std::string again;
     ASSERT_TRUE(read_zarn_tmp(con, again, path));
     EXPECT_EQ(again, name) << c.file;
-    EXPECT_EQ(out.str(), "") << c.file;
+    EXPECT_EQ(con.written(), "") << c.file;
   }
 }
 

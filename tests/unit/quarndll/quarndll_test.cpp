@@ -1,19 +1,19 @@
-// Tests of the stand-in library: blocks written as HDF5 (read back with h5py) and failures.
+// Tests of the stand-in library alone: blocks written as HDF5 (read back with h5py) and failures.
 #include "quarndll/quarndll.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <filesystem>
-#include <csignal>
+#include <sstream>
+#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sstream>
+#include <vector>
 
-#include "analysis/q2_writer.h"
-#include "analysis/quarn_library.h"
 #include "tests/unit/scratch_dir.h"
 
 // HDF5 itself keeps 520 bytes when it fails to create a file on a full device (/dev/full
@@ -40,26 +40,106 @@ std::string h5py_dump(const std::string& file) {
 // A session as the program starts it: the package's name, 0 and 0.0.
 void start_session() { QF_ACTIVATE_SESSION("quarn", 5, 0, 0.0f); }
 
-// One block through the program's writer and the linked library.
-void write_block(const std::string& file, const std::string& ylabel, std::vector<float> y,
-                 int ntc, int inew) {
-  std::ostringstream out;
+// The length argument of a text.
+int length(const std::string& text) { return static_cast<int>(text.size()); }
+
+// One field of a block: its name, type text, value and the dimensions and size that go
+// with it (a text: 1 and its length; a table: 1 and its count; one number: 0 and 0).
+struct Field {
+  std::string name;
+  std::string type;
+  const void* value;
+  int ndims;
+  int size;
+};
+
+Field text_field(const std::string& name, const std::string& text) {
+  return {name, "string", text.data(), 1, length(text)};
+}
+template <class Real>
+Field table_field(const std::string& name, const char* type, const std::vector<Real>& table) {
+  return {name, type, table.data(), 1, static_cast<int>(table.size())};
+}
+
+// One block as the analysis program hands it over: the workspace assigned, the fields
+// transferred in their order, the destination selected, the block put with status "new"
+// (`fresh`) or blanks, the workspace released. The codes of the calls, in that order.
+std::vector<int> put_block(const std::string& file, const std::vector<Field>& fields,
+                           bool fresh) {
+  std::vector<int> codes;
+  codes.push_back(QF_ASSIGN_HANDLE("h_block", 7, "fields()", 8));
+  for (const Field& f : fields)
+    codes.push_back(QF_TRANSFER(f.name.data(), length(f.name), "<--", 3, f.type.data(),
+                                length(f.type), f.value, f.ndims, f.size));
+  codes.push_back(QF_SELECT_DESTINATION(file.data(), length(file), "Q2", 2));
+  const int flag = 0;
+  codes.push_back(QF_PUT("h_block", 7, "data", 4, flag, fresh ? "new" : "   ", 3,
+                         "Data points", 11));
+  codes.push_back(QF_RELEASE_HANDLE("h_block", 7));
+  return codes;
+}
+
+// The texts of the analysis program's blocks, at their fixed lengths.
+const std::string kFileField(80, ' ');
+const std::string kXlabel = "r / Angstrom" + std::string(28, ' ');
+const std::string kSpecNo = "0         ";
+const std::string kUserName = "Theory              ";
+const std::string kRunNo = "1         ";
+const std::string kInstName = "ZARN    ";
+const std::string kTitle = "abc.zarn" + std::string(72, ' ');
+const std::string kTime = "05-MAR-2024 09:07:03";
+const std::string kHistory = "Si-O  : Si O" + std::string(188, ' ');
+
+// One block with the 24 fields of the analysis program's blocks: x holds three bin
+// edges, y and e `y.size()` values, ut 30 user values (4.0 first, -1.5 last).
+void write_block(const std::string& file, const std::string& ylabel_text, std::vector<float> y,
+                 bool fresh) {
   const std::vector<float> x{0.0f, 0.5f, 1.0f};
   const std::vector<float> e(y.size(), 1.0f);
   std::vector<float> ut(30, 0.0f);
   ut[0] = 4.0f;
   ut[29] = -1.5f;
-  write_q2int_ng(out, quarndll_library(), file, "", "r / Angstrom", ylabel, "Theory", "ZARN",
-                 "abc.zarn", "05-MAR-2024 09:07:03", "Si-O  : Si O", x, y, e, ut, 0, 0, 0, 0,
-                 0, 0, 0.25f, ntc, 3, 30, 0, 0, 1, inew, 0, 0);
+  const std::string ylabel = ylabel_text + std::string(40 - ylabel_text.size(), ' ');
+  const int ntc = static_cast<int>(y.size());
+  const int nut = 30;
+  const int emode = 0;
+  const float zero = 0.0f;
+  const float run_duration = 0.25f;
+  const std::vector<Field> fields = {
+      text_field("h_block.file", kFileField),
+      {"h_block.ntc", "int32", &ntc, 0, 0},
+      table_field("h_block.x", "float32[]", x),
+      table_field("h_block.y", "float32[]", y),
+      table_field("h_block.e", "float32[]", e),
+      text_field("h_block.xlabel", kXlabel),
+      text_field("h_block.ylabel", ylabel),
+      text_field("h_block.spec_no", kSpecNo),
+      {"h_block.delta", "float32", &zero, 0, 0},
+      text_field("h_block.user_name", kUserName),
+      {"h_block.nut", "int32", &nut, 0, 0},
+      table_field("h_block.ut", "float32[]", ut),
+      text_field("h_block.run_no", kRunNo),
+      {"h_block.emode", "int32", &emode, 0, 0},
+      {"h_block.fi", "float32", &zero, 0, 0},
+      {"h_block.l1", "float32", &zero, 0, 0},
+      {"h_block.l2", "float32", &zero, 0, 0},
+      {"h_block.efixed", "float32", &zero, 0, 0},
+      {"h_block.twotheta", "float32", &zero, 0, 0},
+      {"h_block.run_duration", "float32", &run_duration, 0, 0},
+      text_field("h_block.inst_name", kInstName),
+      text_field("h_block.title", kTitle),
+      text_field("h_block.time", kTime),
+      text_field("h_block.history", kHistory),
+  };
+  put_block(file, fields, fresh);
 }
 
 TEST(Quarndll, BlocksAreGroupsInOrderOfWritingWithEveryField) {
   ScratchDir dir;
   const std::string file = dir.file("abc.RDF");
   start_session();
-  write_block(file, "first", {2.5f, 0.125f}, 2, 1);
-  write_block(file, "second", {}, 0, 0);
+  write_block(file, "first", {2.5f, 0.125f}, true);
+  write_block(file, "second", {}, false);
   QF_DEACTIVATE_SESSION();
   std::string ut = "[4.0, ";
   for (int i = 0; i < 28; ++i) ut += "0.0, ";
@@ -102,7 +182,7 @@ TEST(Quarndll, BlocksAreGroupsInOrderOfWritingWithEveryField) {
 
   // A new session whose first block is "new" replaces the file.
   start_session();
-  write_block(file, "again", {1.0f, 2.0f}, 2, 1);
+  write_block(file, "again", {1.0f, 2.0f}, true);
   QF_DEACTIVATE_SESSION();
   const std::string replaced = h5py_dump(file);
   EXPECT_NE(replaced.find("block000001"), std::string::npos) << replaced;
@@ -112,22 +192,30 @@ TEST(Quarndll, BlocksAreGroupsInOrderOfWritingWithEveryField) {
   // A block without "new" creates a file that does not exist.
   const std::string other = dir.file("other.RDF");
   start_session();
-  write_block(other, "appended", {1.0f, 2.0f}, 2, 0);
+  write_block(other, "appended", {1.0f, 2.0f}, false);
   QF_DEACTIVATE_SESSION();
   EXPECT_NE(h5py_dump(other).find("block000001 description=b'Data points'"), std::string::npos);
 }
 
-TEST(Quarndll, TheDoublePrecisionTwinsBlockHoldsFloat64Fields) {
+TEST(Quarndll, Float64FieldsAreKeptInDoublePrecision) {
   ScratchDir dir;
   const std::string file = dir.file("dp.RDF");
-  std::ostringstream out;
   // 0.1 has no exact single-precision value: the file must hold the double one.
-  const std::vector<double> x{0.0, 0.1, 0.2}, y{0.1, 2.5}, e{1.0, 1.0}, ut{0.1, -1.5};
+  const std::vector<double> x{0.0, 0.1, 0.2}, y{0.1, 2.5}, ut{0.1, -1.5};
+  const double delta = 0.1, zero = 0.0;
+  const int ntc = 2;
   start_session();
-  write_q2int_ng_dp(out, quarndll_library(), file, "", "r / Angstrom", "dp", "Theory", "ZARN",
-                    "abc.zarn", "05-MAR-2024 09:07:03", "", x, y, e, ut, 0.1, 0, 0, 0, 0, 0,
-                    0, 2, 3, 2, 0, 0, 1, 1, 0, 0);
+  const std::vector<int> codes =
+      put_block(file,
+                {{"h_block.ntc", "int32", &ntc, 0, 0},
+                 table_field("h_block.x", "float64[]", x),
+                 table_field("h_block.y", "float64[]", y),
+                 {"h_block.delta", "float64", &delta, 0, 0},
+                 table_field("h_block.ut", "float64[]", ut),
+                 {"h_block.fi", "float64", &zero, 0, 0}},
+                true);
   QF_DEACTIVATE_SESSION();
+  EXPECT_EQ(codes, std::vector<int>(codes.size(), 0));
   const std::string dump = h5py_dump(file);
   for (const char* line : {"  ntc int32 () 2\n", "  x float64 (3,) [0.0, 0.1, 0.2]\n",
                            "  y float64 (2,) [0.1, 2.5]\n", "  delta float64 () 0.1\n",
@@ -213,7 +301,7 @@ TEST(Quarndll, ABlockThatDoesNotFitOnTheDiskIsTakenOutAgain) {
   ScratchDir dir;
   const std::string file = dir.file("abc.RDF");
   start_session();
-  write_block(file, "first", {2.5f, 0.125f}, 2, 1);
+  write_block(file, "first", {2.5f, 0.125f}, true);
   // The disk fills up in the middle of the next block: files may grow by 4 KiB only.
   rlimit saved{};
   getrlimit(RLIMIT_FSIZE, &saved);
@@ -222,7 +310,7 @@ TEST(Quarndll, ABlockThatDoesNotFitOnTheDiskIsTakenOutAgain) {
   const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
   setrlimit(RLIMIT_FSIZE, &small);
   testing::internal::CaptureStderr();
-  write_block(file, "second", std::vector<float>(100000, 1.0f), 100000, 0);
+  write_block(file, "second", std::vector<float>(100000, 1.0f), false);
   const std::string errors = testing::internal::GetCapturedStderr();
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, old_handler);
