@@ -11,7 +11,7 @@ float sin_deg(float deg);
 // rounded once to float; a cosine that rounding has put just outside -1..1 (parallel
 // vectors) is taken as -1 or 1. NaN stays NaN. The cell angles from the cell vectors
 // take this one. The bond angles are computed in single precision instead
-// (acos_deg_single, analysis/bond_geometry.h): the two give different last bits for
+// (acos_deg_single, analysis/geometry/bond_geometry.h): the two give different last bits for
 // about one cosine in twenty, and then often a different seventh printed digit, so
 // neither can stand in for the other without changing printed angles.
 float acos_deg(float c);

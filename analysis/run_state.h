@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/distance_state.h"
-#include "analysis/neighbour_lists.h"
-#include "analysis/vec3.h"
+#include "analysis/geometry/distance_state.h"
+#include "analysis/geometry/neighbour_lists.h"
+#include "analysis/crystal/vec3.h"
 
 namespace kz {
 

@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "Model/console.h"
-#include "analysis/cell_summary.h"
-#include "analysis/distance_search.h"
-#include "analysis/model_builder.h"
-#include "analysis/pair_accumulation_fast.h"
-#include "analysis/structure_reader.h"
+#include "analysis/crystal/cell_summary.h"
+#include "analysis/geometry/distance_search.h"
+#include "analysis/crystal/model_builder.h"
+#include "analysis/rdf/pair_accumulation_fast.h"
+#include "analysis/crystal/structure_reader.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "Model/console.h"
 #include "Model/run_stop.h"
-#include "analysis/cell_summary.h"
-#include "analysis/model_builder.h"
+#include "analysis/crystal/cell_summary.h"
+#include "analysis/crystal/model_builder.h"
 #include "analysis/run_state.h"
-#include "analysis/structure_reader.h"
+#include "analysis/crystal/structure_reader.h"
 #include "tests/fuzz/private_dir.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "Model/run_stop.h"
 #include "analysis/run_state.h"
 #include "analysis/zarn.h"
-#include "analysis/zarn_last_input.h"
+#include "analysis/dialogue/zarn_last_input.h"
 #include "tests/fuzz/private_dir.h"
 
 namespace {

@@ -15,8 +15,8 @@
 
 #include "Model/console.h"
 #include "Model/run_stop.h"
-#include "analysis/polyhedral_distortion.h"
-#include "analysis/polyhedron_volume.h"
+#include "analysis/geometry/polyhedral_distortion.h"
+#include "analysis/geometry/polyhedron_volume.h"
 #include "analysis/run_state.h"
 #include "tests/fuzz/private_dir.h"
 

@@ -13,11 +13,11 @@
 
 #include "Model/console.h"
 #include "Model/run_stop.h"
-#include "analysis/analysis_prompts.h"
-#include "analysis/dialogue.h"
-#include "analysis/distance_dialogue.h"
-#include "analysis/neighbour_lists.h"
-#include "analysis/rdf_dialogue.h"
+#include "analysis/dialogue/analysis_prompts.h"
+#include "analysis/dialogue/dialogue.h"
+#include "analysis/geometry/distance_dialogue.h"
+#include "analysis/geometry/neighbour_lists.h"
+#include "analysis/rdf/rdf_dialogue.h"
 #include "analysis/run_state.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <iostream>
 
 #include "Model/run_stop.h"
-#include "analysis/dialogue.h"
-#include "analysis/pair_histograms.h"
+#include "analysis/dialogue/dialogue.h"
+#include "analysis/rdf/pair_histograms.h"
 #include "analysis/zarn.h"
 
 namespace {

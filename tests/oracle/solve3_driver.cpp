@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "analysis/linear_algebra.h"
+#include "analysis/crystal/linear_algebra.h"
 
 int main() {
   std::string line;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/quarn_library.h"
+#include "analysis/rdf/quarn_library.h"
 
 namespace kz {
 

@@ -3,11 +3,11 @@
 #pragma once
 #include <string>
 
-#include "analysis/cell_summary.h"
-#include "analysis/model_builder.h"
-#include "analysis/structure_reader.h"
-#include "console_run.h"
-#include "../scratch_dir.h"
+#include "analysis/crystal/cell_summary.h"
+#include "analysis/crystal/model_builder.h"
+#include "analysis/crystal/structure_reader.h"
+#include "tests/unit/zarn/console_run.h"
+#include "tests/unit/scratch_dir.h"
 
 namespace kz {
 

@@ -1,0 +1,180 @@
+// Distance and bond-valence analysis, one numbered .ana file per pass.
+#include "analysis/geometry/distance_analysis.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Model/file_utils.h"
+#include "Model/fortran_format.h"
+#include "Model/free_format.h"
+#include "Model/unit_numbers.h"
+#include "analysis/geometry/coordination_summary.h"
+#include "analysis/dialogue/dialogue.h"
+#include "analysis/geometry/distance_dialogue.h"
+#include "analysis/geometry/distance_search.h"
+#include "analysis/geometry/echoed_records.h"
+
+namespace kz {
+namespace {
+
+// Brese & O'Keeffe's constant b of the bond valence exp((R0 - d) / b), Angstrom.
+constexpr float kBondSoftness = 0.37f;
+
+// Where a model atom came from: its cell atom and the model cell it lies in (1-based).
+int cell_atom_of(const ZarnRun& run, int k) { return (k - 1) % run.natoms + 1; }
+int cell_index_of(const ZarnRun& run, int k) { return (k - 1) / run.natoms + 1; }
+
+// "(type t)" or "(type t cell n)" after an atom number, by the cell-index option.
+std::string atom_label(const ZarnRun& run, const DistanceState& st, int k) {
+  const int number = st.origin_option == 1 ? cell_atom_of(run, k) : k;
+  std::string s = fmt_i_fit(number, 6) + "(type" + fmt_i_fit(run.model.type[k - 1], 2);
+  if (st.show_cell_index) s += " cell" + fmt_i_fit(cell_index_of(run, k), 5);
+  return s + ")";
+}
+
+// The records of one origin atom i: its distance lines, statistics and neighbour count.
+// Returns the number of accepted neighbours m.
+int write_origin_atom(EchoedRecords& out, const ZarnRun& run, const DistanceState& st,
+                      int i, const std::vector<Partner>& partners,
+                      CoordinationTallies& tallies) {
+  const bool valences = st.bond_valence_option == 2;
+  const bool weighted = run.weighting_mode != 0;
+  const int type_i = run.model.type[static_cast<std::size_t>(i - 1)];
+  const CellAtom& origin = run.cell_atoms[static_cast<std::size_t>(cell_atom_of(run, i) - 1)];
+
+  float valence_sum = 0.0f;
+  float weighted_sum = 0.0f;
+  for (const Partner& p : partners) {
+    std::string record = " Atom" + atom_label(run, st, i) + " to atom" +
+                         atom_label(run, st, p.index) + " =" + fmt_g(p.d, 14, 7);
+    if (valences) {
+      const float r0 = st.r0.at(type_i, run.model.type[static_cast<std::size_t>(p.index - 1)]);
+      const float s = r0 > 0.0f ? std::exp((r0 - p.d) / kBondSoftness) : 0.0f;
+      valence_sum += s;
+      if (weighted) {
+        const int j_cell = cell_atom_of(run, p.index);
+        weighted_sum += s * run.cell_atoms[static_cast<std::size_t>(j_cell - 1)].weight;
+      }
+      record += " [v=" + fmt_f(s, 7, 4) + "]";
+    }
+    out.line(record);
+  }
+
+  const int m = static_cast<int>(partners.size());
+  const int times = st.unique_option == 2 ? origin.multiplicity : 1;
+  tallies.add_origin(type_i, m, times);
+
+  if (m > 1) {
+    float sum = 0.0f;
+    for (const Partner& p : partners) sum += p.d;
+    const float mean = sum / static_cast<float>(m);
+    float squares = 0.0f;
+    for (const Partner& p : partners) squares += (p.d - mean) * (p.d - mean);
+    const float variance = squares / static_cast<float>(m);  // population variance
+    out.line(" Mean distance = " + fmt_g(mean, 14, 7));
+    out.line(" Variance & standard deviation = " + fmt_g(variance, 14, 7) +
+             fmt_g(std::sqrt(variance), 14, 7));
+  }
+
+  if (m > 0) {
+    std::string record = " Number of neighbours = " + fmt_i0(m);
+    if (valences && !weighted) record += "   Valence sum =" + fmt_f(valence_sum, 7, 4);
+    if (valences && weighted)
+      record += "  Valence sum =" + fmt_f(valence_sum, 7, 4) +
+                "  Weighted valence sum =" + fmt_f(weighted_sum, 7, 4);
+    out.line(record);
+    if (valences) {
+      const float f = static_cast<float>(times);
+      const float n = static_cast<float>(run.type(type_i).count);
+      tallies.add_valence(type_i, (valence_sum * f) / n, (weighted_sum * f) / n, weighted);
+    }
+  } else {
+    out.line(" Atom " + fmt_i_fit(i, 6) + "(type" + fmt_i_fit(type_i, 2) + ")");
+    out.line(" Number of neighbours = " + fmt_i0(0));
+  }
+  return m;
+}
+
+// One pass: its questions, its file and its records. Returns whether the last origin
+// atom printed distance lines (an empty console line is then due before another pass).
+bool distance_pass(Console& con, ZarnRun& run) {
+  DistanceState& st = run.distance;
+  ask_range(con, st.a, st.b);
+  const float centre = st.a;
+  const float half_width = st.b;
+  // The file's number is chosen here; the file is made when the questions are answered,
+  // with the next free number if another run took this one meanwhile.
+  const std::string stem = run.base_name + ".ana";
+  const int number = first_free_number(con, stem);
+
+  if (st.first_pass && run.is_crystal()) ask_origin_options(con, st);
+  st.unique_option = ask_unique_option(con, run.unique_count);
+  st.bond_valence_option = ask_bond_valence_option(con);
+  if (st.bond_valence_option == 2) read_bond_valence_parameters(con, run.ntypes, st.r0);
+
+  // A file that cannot be created is reported; the pass still goes to the console.
+  OutputFile file;
+  std::string name;
+  open_numbered_file(con, stem, number, file, name, kUnitAnalysis, 0,
+                     static_cast<int>(run.base_name.size()), 0, 1, [&](const std::string& made) {
+                       write_free(con.out, "Writing distance analysis to file ", made);
+                     });
+  EchoedRecords out(con.out, file.stream());
+  out.line(" SEARCH DISTANCE =" + fmt_g(centre - half_width, 14, 7) + " TO " +
+           fmt_g(centre + half_width, 14, 7) + " .....");
+
+  if (st.first_pass) {
+    if (st.origin_option == 1) {
+      st.first = run.origin_first();
+      st.last = run.origin_last();
+    } else {
+      st.first = 1;
+      st.last = run.model.count;
+    }
+    st.first_pass = false;
+  }
+  out.empty();
+
+  CoordinationTallies tallies;
+  tallies.reset(run.ntypes);
+  bool separator_pending = false;
+  std::vector<int> origins;
+  for (int i = st.first; i <= st.last; ++i) {
+    const CellAtom& origin = run.cell_atoms[static_cast<std::size_t>(cell_atom_of(run, i) - 1)];
+    if (st.unique_option == 2 && origin.unique != 1) continue;
+    origins.push_back(i);
+  }
+  partners_in_range(run.model, origins, centre, half_width, run.search_threads,
+                    [&](int i, const std::vector<Partner>& partners) {
+                      if (separator_pending) {
+                        out.empty();
+                        separator_pending = false;
+                      }
+                      separator_pending = write_origin_atom(out, run, st, i, partners, tallies) > 0;
+                    });
+
+  write_coordination_summary(out, tallies, run);
+  if (st.bond_valence_option == 2) write_valence_summary(out, tallies, st.r0, run);
+  const bool written = close_new_file(con, file, name);
+
+  write_free(con.out);
+  announce_analysis_file(con.out, "Distance analysis", written, name);
+  write_free(con.out);
+  return separator_pending;
+}
+
+}  // namespace
+
+void distance_analysis(Console& con, ZarnRun& run) {
+  explain_range(con);
+  for (;;) {
+    const bool separator_pending = distance_pass(con, run);
+    const bool another = answer_is(
+        con, " Give 2 to search for another distance or 1 otherwise (1) > ", Choice::kTwo);
+    if (!another) return;
+    if (separator_pending) write_free(con.out);
+  }
+}
+
+}  // namespace kz

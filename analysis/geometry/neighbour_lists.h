@@ -1,0 +1,51 @@
+// Neighbour lists of model atoms within a bond-length range, shared by the angle and polyhedral
+// analyses.
+#pragma once
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "Model/console.h"
+#include "analysis/search/partner_search.h"
+#include "analysis/crystal/vec3.h"
+
+namespace kz {
+
+struct ZarnRun;
+
+constexpr int kMaxNeighbours = 15;  // neighbours per atom in a list
+
+struct NeighbourLists {
+  float rmin = 0.0f, rmax = 0.0f;                      // bond-length range, Angstrom
+  std::vector<int> counts;                             // per model atom (index k at counts[k-1])
+  std::vector<std::array<int, kMaxNeighbours>> table;  // model indices, increasing
+  bool from_bond_angles = false;                       // the bond-angle analysis built them
+
+  int count(int k) const { return counts[static_cast<std::size_t>(k - 1)]; }
+  // The n-th neighbour (1-based) of model atom k.
+  int neighbour(int k, int n) const {
+    return table[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(n - 1)];
+  }
+};
+
+// The partners of model atom i among model atoms 1..natmod (i itself left out) whose
+// distance from it lies in rmin..rmax, both ends included, in increasing index order.
+// This is the plain reference search: a faster one must return exactly the same list.
+void neighbours_in_range(const std::vector<Vec3>& pos, int natmod, int i, float rmin, float rmax,
+                         std::vector<int>& found);
+
+// take(i, found) for i = first..last in order, with the lists that neighbours_in_range
+// gives over every model atom, searched in a grid on `threads` threads (0: by
+// neighbours_in_range); take returns false to stop. Only the indices of the entries count.
+void neighbour_search(const std::vector<Vec3>& pos, int first, int last, float rmin, float rmax,
+                      int threads,
+                      const std::function<bool(int, const std::vector<Partner>&)>& take);
+
+// Asks for the bond-length range by `option` (1: maximum only, minimum 0; 2: minimum and
+// maximum; 3: not programmed, the range stays; any other: "illegal option" and a stop,
+// status 1), then fills the lists of the model atoms first..last from every model atom.
+// An atom with more than kMaxNeighbours neighbours is named, and the range is asked
+// again (option 1: the maximum; else both) until every list fits.
+void neighbour_lists(Console& con, ZarnRun& run, int first, int last, int option);
+
+}  // namespace kz

@@ -1,0 +1,62 @@
+// The distribution-function step: its questions, the pair histograms and the total
+// neutron function, in the order the user meets them.
+#include "analysis/rdf/pair_histograms.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "Model/fortran_format.h"
+#include "Model/free_format.h"
+#include "Model/labelled_print.h"
+#include "analysis/rdf/pair_accumulation_fast.h"
+#include "analysis/rdf/rdf_dialogue.h"
+#include "analysis/rdf/total_rdf.h"
+
+namespace kz {
+
+void pair_histograms(Console& con, ZarnRun& run) {
+  RdfSettings& rdf = run.rdf;
+  ask_rdf_range(con, run.ntypes, rdf);
+  run.histograms.reset(run.ntypes, rdf.npoints);
+  run.total_rdf.assign(static_cast<std::size_t>(rdf.npoints) + 1, 0.0f);
+
+  rdf.norm_option = ask_normalisation(con);
+  set_norm_factors(con.out, run);
+
+  std::vector<float> norm_factor;
+  std::vector<float> weights;
+  for (const AtomType& type : run.atom_types) norm_factor.push_back(type.norm_factor);
+  if (run.weighting_mode != 0)
+    for (const CellAtom& atom : run.cell_atoms) weights.push_back(atom.weight);
+
+  write_free(con.out, "Looping over atoms in origin cell...");
+  // One line per origin atom, written whole and never flushed here: on a long run the
+  // stream's buffer decides when the lines reach the console.
+  const std::string of_natoms = ") of " + fmt_i0(run.natoms) + " atoms\n";
+  const auto progress = [&](int i) {
+    con.out << (" Calculating contribution for atom " + fmt_i0(i) + " (type" +
+                fmt_i(run.cell_atoms[static_cast<std::size_t>(i - 1)].type, 2) + of_natoms);
+  };
+  const PairLoopSettings loop{rdf.rmin, rdf.dr, rdf.npoints, run.weighting_mode};
+  const bool below_minimum =
+      accumulate_pairs_fast(run.model, run.natoms, run.origin_first(), run.origin_last(), loop,
+                            norm_factor, weights, run.histograms, progress, run.search_threads);
+  if (below_minimum) {
+    write_free(con.out, "**WARNING** Distances less than the minimum were found");
+    pr_par(con.out, "Minimum acceptable distance = ", rdf.rmin);
+  }
+
+  rdf.total_answer = ask_total(con);
+  if (rdf.total_answer != 1) return;
+  ask_scattering_lengths(con, run);
+  std::vector<float> b;
+  std::vector<float> c;
+  for (const AtomType& type : run.atom_types) {
+    b.push_back(type.b);
+    c.push_back(run.weighting_mode != 0 ? type.weighted_fraction : type.fraction);
+  }
+  run.total_rdf = total_rdf(run.histograms, b, c);
+}
+
+}  // namespace kz

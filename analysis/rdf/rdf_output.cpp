@@ -1,0 +1,50 @@
+// Writing the distribution functions: the .RDF intermediate file or the .RDF_ASC text file.
+#include "analysis/rdf/rdf_output.h"
+
+#include <ostream>
+#include <string>
+
+#include "Model/file_utils.h"
+#include "Model/fixed_text.h"
+#include "Model/free_format.h"
+#include "Model/option_menu.h"
+#include "Model/unit_numbers.h"
+#include "analysis/rdf/date_time.h"
+#include "analysis/rdf/quarn_library.h"
+#include "analysis/rdf/rdf_file.h"
+
+namespace kz {
+
+void write_rdf_text(Console& con, const ZarnRun& run) {
+  const std::string name = fixed(run.base_name + ".RDF_ASC", 200);
+  write_free(con.out, "Writing to file ", name);
+  OutputFile output;
+  if (open_new_file(con, name, output, kUnitRdfText, 0, static_cast<int>(run.base_name.size()),
+                    0, 1) != 0)
+    return;
+  std::ostream& file = output.stream();
+  const int npoints = run.rdf.npoints;
+  const float dr = run.rdf.dr;
+  for (int p = 1; p <= run.ntypes; ++p) {
+    for (int q = 1; q <= run.ntypes; ++q) {
+      for (int k = 1; k <= npoints; ++k)
+        write_free(file, static_cast<float>(k - 1) * dr, run.histograms.at(p, q, k - 1));
+      write_free(file, static_cast<float>(npoints) * dr, 0.0f);
+    }
+  }
+  close_new_file(con, output, name);
+}
+
+void rdf_output(Console& con, ZarnRun& run) {
+  const int option = ask_option_menu(con,
+                                     {"RDF output options...",
+                                      " 1) .RDF      Quarn intermediate file",
+                                      " 2) .RDF_ASC  ASCII file"},
+                                     1);
+  if (option == 1)
+    write_rdf_file(con, run, quarndll_library(), date_time_string());
+  else
+    write_rdf_text(con, run);
+}
+
+}  // namespace kz

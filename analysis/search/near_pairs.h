@@ -1,0 +1,97 @@
+// Candidate partners of one point from the grid, with distances exactly as the plain loops.
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "analysis/search/cell_index.h"
+
+namespace kz {
+
+// The distance of the plain loops between two points: the single-precision square root of
+// dx*dx + dy*dy + dz*dz, summed in that order.
+inline float pair_distance(const Vec3& a, const Vec3& b) {
+  const float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// Origins per chunk of work (ordered_parallel) for n origins, origin o at position_of(o):
+// at least 16 chunks per thread where n allows, at most 64 origins, and at most about
+// 2^18 candidate pairs per chunk (the most candidates of a sample of origins), so that the
+// chunks held at once stay a few megabytes whatever the cut-off.
+template <class PositionOf>
+int origins_per_chunk(const CellIndex& grid, int n, int threads, PositionOf&& position_of) {
+  constexpr std::size_t kChunkPairs = std::size_t{1} << 18;
+  constexpr int kSamples = 64;
+  std::size_t most = 1;
+  for (int s = 0; s < kSamples && n > 0; ++s)
+    most = std::max(
+        most,
+        grid.candidates(position_of(static_cast<int>(static_cast<long long>(s) * n / kSamples))));
+  const int by_threads = std::max(n, 0) / (std::max(threads, 1) * 16) + 1;
+  const int by_memory = static_cast<int>(std::max<std::size_t>(1, kChunkPairs / most));
+  return std::min({by_threads, by_memory, 64});
+}
+
+// Sorts v[begin..end()) by index_of(element), a model index from 1 and distinct within the
+// run, into the order in which the plain loops meet the partners. Long runs are sorted by
+// the index's digits of 9 bits from the lowest (linear in their length), through
+// `scratch`; short ones by comparison.
+template <class T, class IndexOf>
+void sort_by_model_index(std::vector<T>& v, std::size_t begin, std::vector<T>& scratch,
+                         IndexOf&& index_of) {
+  const std::size_t n = v.size() - begin;
+  const auto first = v.begin() + static_cast<std::ptrdiff_t>(begin);
+  if (n < 256) {
+    std::sort(first, v.end(), [&](const T& a, const T& b) { return index_of(a) < index_of(b); });
+    return;
+  }
+  unsigned largest = 0;
+  for (auto it = first; it != v.end(); ++it)
+    largest = std::max(largest, static_cast<unsigned>(index_of(*it)));
+  scratch.resize(n);
+  T* from = &*first;
+  T* to = scratch.data();
+  int passes = 0;
+  for (unsigned shift = 0; shift < 32 && (largest >> shift) != 0; shift += 9, ++passes) {
+    std::size_t count[513] = {};
+    for (std::size_t i = 0; i < n; ++i)
+      ++count[((static_cast<unsigned>(index_of(from[i])) >> shift) & 511u) + 1];
+    for (int b = 0; b < 512; ++b) count[b + 1] += count[b];
+    for (std::size_t i = 0; i < n; ++i)
+      to[count[(static_cast<unsigned>(index_of(from[i])) >> shift) & 511u]++] = from[i];
+    std::swap(from, to);
+  }
+  if (passes % 2 == 1)
+    std::copy(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(n), first);
+}
+
+// Calls on_pair(k, d) for every atom k (1-based model index) of the grid's runs around o:
+// all atoms within the grid's cut-off and some beyond it, in grid order. d is the
+// distance of the plain loops, the single-precision square root of dx*dx + dy*dy + dz*dz
+// summed in that order (the sign of the differences does not change their squares), so
+// the caller's test of d gives the plain loop's verdict bit for bit. The distances of a
+// block are computed first, in a loop the compiler can vectorise (square roots are
+// correctly rounded there too), then handed over one by one.
+template <class OnPair>
+void for_each_near_pair(const CellIndex& grid, const Vec3& o, OnPair&& on_pair) {
+  constexpr int kBlock = 64;
+  const float ox = o[0], oy = o[1], oz = o[2];
+  grid.for_each_run(o,
+                    [&](const float* x, const float* y, const float* z, const int* index, int n) {
+                      float d[kBlock];
+                      for (int s = 0; s < n; s += kBlock) {
+                        const int m = std::min(kBlock, n - s);
+                        for (int t = 0; t < m; ++t) {
+                          const float dx = ox - x[s + t];
+                          const float dy = oy - y[s + t];
+                          const float dz = oz - z[s + t];
+                          d[t] = std::sqrt(dx * dx + dy * dy + dz * dz);
+                        }
+                        for (int t = 0; t < m; ++t) on_pair(index[s + t], d[t]);
+                      }
+                    });
+}
+
+}  // namespace kz
