@@ -87,6 +87,19 @@ CellIndex::CellIndex(const std::vector<Vec3>& pos, double cutoff) : atoms_(pos.s
     z_[at] = pos[k][2];
     index_[at] = static_cast<int>(k) + 1;
   }
+
+  // Atoms below each cell corner, summed cell by cell. The sums wrap modulo 2^32, so the
+  // differences of candidate_bound are exact for any count of atoms an int can index.
+  below_.assign(corner(n_[0], n_[1], n_[2]) + 1, 0);
+  std::size_t c = 0;
+  for (int z = 0; z < n_[2]; ++z)
+    for (int y = 0; y < n_[1]; ++y)
+      for (int x = 0; x < n_[0]; ++x, ++c)
+        below_[corner(x + 1, y + 1, z + 1)] =
+            static_cast<std::uint32_t>(start_[c + 1] - start_[c]) +
+            below_[corner(x, y + 1, z + 1)] + below_[corner(x + 1, y, z + 1)] +
+            below_[corner(x + 1, y + 1, z)] - below_[corner(x, y, z + 1)] -
+            below_[corner(x, y + 1, z)] - below_[corner(x + 1, y, z)] + below_[corner(x, y, z)];
 }
 
 std::size_t CellIndex::candidates(const Vec3& p) const {
@@ -95,6 +108,23 @@ std::size_t CellIndex::candidates(const Vec3& p) const {
   for_each_run(p, [&](const float*, const float*, const float*, const int*, int run) {
     n += static_cast<std::size_t>(run);
   });
+  return n;
+}
+
+std::size_t CellIndex::candidate_bound(const Vec3& p) const {
+  if (!usable_) return atoms_;
+  const double q[3] = {p[0], p[1], p[2]};
+  if (!(q[0] - q[0] == 0.0 && q[1] - q[1] == 0.0 && q[2] - q[2] == 0.0)) return 0;
+  // The rows of for_each_run, and along x the widest reach of row_span: its half-width is
+  // at most the radius plus 1e-9 of it (the square root of at most radius^2, correctly
+  // rounded, exceeds the radius by an ulp at the most) plus the slack.
+  const double reach = radius_ * (1.0 + 2e-9) + 1e-6 * width_ + coordinate_slack_;
+  const int x0 = cell_of(q[0] - reach, 0), x1 = cell_of(q[0] + reach, 0) + 1;
+  const int y0 = cell_of(q[1] - radius_, 1), y1 = cell_of(q[1] + radius_, 1) + 1;
+  const int z0 = cell_of(q[2] - radius_, 2), z1 = cell_of(q[2] + radius_, 2) + 1;
+  auto at = [&](int x, int y, int z) { return below_[corner(x, y, z)]; };
+  const std::uint32_t n = at(x1, y1, z1) - at(x0, y1, z1) - at(x1, y0, z1) - at(x1, y1, z0) +
+                          at(x0, y0, z1) + at(x0, y1, z0) + at(x1, y0, z0) - at(x0, y0, z0);
   return n;
 }
 

@@ -1,6 +1,7 @@
 // A uniform grid of linked cells over the model positions: pair searches see only nearby atoms.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "analysis/crystal/vec3.h"
@@ -34,6 +35,10 @@ class CellIndex {
   // How many atoms the runs around p hold: every atom where the grid is not usable.
   std::size_t candidates(const Vec3& p) const;
 
+  // At least candidates(p), from the box of cells that holds every run around p: a few
+  // table look-ups, a fraction of the cost of candidates(p).
+  std::size_t candidate_bound(const Vec3& p) const;
+
   // Number of cells along x, y, z (for tests and the benchmark).
   int cells(int axis) const { return n_[axis]; }
 
@@ -44,6 +49,10 @@ class CellIndex {
   // The x-range of cells of row (iy, iz) that may hold atoms within the radius of p.
   RowSpan row_span(const double p[3], int iy, int iz) const;
   int cell_of(double coordinate, int axis) const;
+  // Position in below_ of the corner below cell (x, y, z), each from 0 up to n_ of its axis.
+  std::size_t corner(int x, int y, int z) const {
+    return (static_cast<std::size_t>(z) * (n_[1] + 1) + y) * (n_[0] + 1) + x;
+  }
 
   bool usable_ = false;
   std::size_t atoms_ = 0;          // atoms the grid was built over
@@ -54,8 +63,11 @@ class CellIndex {
   double inverse_width_ = 1.0;
   int n_[3] = {1, 1, 1};
   std::vector<std::size_t> start_;  // atoms of cell c: [start_[c], start_[c+1])
-  std::vector<float> x_, y_, z_;    // coordinates in cell order
-  std::vector<int> index_;          // 1-based model indices in cell order
+  // below_[corner(x, y, z)]: atoms in the cells below x along x, below y along y and below z
+  // along z (modulo 2^32).
+  std::vector<std::uint32_t> below_;
+  std::vector<float> x_, y_, z_;  // coordinates in cell order
+  std::vector<int> index_;        // 1-based model indices in cell order
 };
 
 template <class Visit>

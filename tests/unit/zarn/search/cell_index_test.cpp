@@ -50,12 +50,14 @@ std::vector<Vec3> sharp_triclinic() {
 }
 
 // Checks, for each query point, that the runs hold every atom k with a plain distance
-// d <= cutoff, and no atom twice.
+// d <= cutoff, and no atom twice, and that the bound of the candidates holds.
 void expect_complete(const std::vector<Vec3>& pos, const std::vector<Vec3>& queries, double cutoff,
                      const std::string& what) {
   const CellIndex grid(pos, cutoff);
   ASSERT_TRUE(grid.usable()) << what;
   for (std::size_t qi = 0; qi < queries.size(); ++qi) {
+    ASSERT_GE(grid.candidate_bound(queries[qi]), grid.candidates(queries[qi]))
+        << what << ": query " << qi;
     std::vector<int> seen(pos.size() + 1, 0);
     for_each_near_pair(grid, queries[qi], [&](int k, float d) {
       ++seen[static_cast<std::size_t>(k)];
@@ -123,6 +125,7 @@ TEST(CellIndex, PartnerExactlyAtTheCutOffAcrossCellBoundaries) {
     pos[0][axis] = 100.0f;  // stretches the box beyond the partner
     const double d = plain_distance(pos[1], pos[2]);
     const CellIndex grid(pos, d);
+    ASSERT_GE(grid.candidate_bound(pos[1]), grid.candidates(pos[1])) << "trial " << trial;
     bool found = false;
     for_each_near_pair(grid, pos[1], [&](int k, float) { found = found || k == 3; });
     ASSERT_TRUE(found) << "trial " << trial << " cut-off " << d;
