@@ -17,10 +17,12 @@ void find_partners(const ModelAtoms& model, int i, float centre, float half_widt
                    std::vector<Partner>& partners);
 
 // take(i, partners) for each origin atom i of `origins` in order, with the partners that
-// find_partners gives, searched in a grid on `threads` threads (0: by find_partners).
+// find_partners gives, searched in a grid on `threads` threads started through `start` (0:
+// by find_partners).
 template <class Take>
 void partners_in_range(const ModelAtoms& model, const std::vector<int>& origins, float centre,
-                       float half_width, int threads, Take&& take) {
+                       float half_width, int threads, Take&& take,
+                       const ThreadStarter& start = ThreadStarter()) {
   if (threads < 1) {
     std::vector<Partner> partners;
     for (int i : origins) {
@@ -37,7 +39,8 @@ void partners_in_range(const ModelAtoms& model, const std::vector<int>& origins,
       [&](int i, const std::vector<Partner>& partners) {
         take(i, partners);
         return true;
-      });
+      },
+      start);
 }
 
 }  // namespace kz

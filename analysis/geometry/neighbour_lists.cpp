@@ -61,7 +61,8 @@ void neighbours_in_range(const std::vector<Vec3>& pos, int natmod, int i, float 
 
 void neighbour_search(const std::vector<Vec3>& pos, int first, int last, float rmin, float rmax,
                       int threads,
-                      const std::function<bool(int, const std::vector<Partner>&)>& take) {
+                      const std::function<bool(int, const std::vector<Partner>&)>& take,
+                      const ThreadStarter& start) {
   if (threads < 1) {
     std::vector<int> found;
     std::vector<Partner> partners;
@@ -78,7 +79,7 @@ void neighbour_search(const std::vector<Vec3>& pos, int first, int last, float r
   // rmin <= d <= rmax holds only for d <= rmax.
   partner_lists(
       pos, origins, rmax, threads,
-      [&](int i, int k, float d) { return k != i && rmin <= d && d <= rmax; }, take);
+      [&](int i, int k, float d) { return k != i && rmin <= d && d <= rmax; }, take, start);
 }
 
 void neighbour_lists(Console& con, ZarnRun& run, int first, int last, int option) {

@@ -35,11 +35,13 @@ void neighbours_in_range(const std::vector<Vec3>& pos, int natmod, int i, float 
                          std::vector<int>& found);
 
 // take(i, found) for i = first..last in order, with the lists that neighbours_in_range
-// gives over every model atom, searched in a grid on `threads` threads (0: by
-// neighbours_in_range); take returns false to stop. Only the indices of the entries count.
+// gives over every model atom, searched in a grid on `threads` threads started through
+// `start` (0: by neighbours_in_range); take returns false to stop. Only the indices of the
+// entries count.
 void neighbour_search(const std::vector<Vec3>& pos, int first, int last, float rmin, float rmax,
                       int threads,
-                      const std::function<bool(int, const std::vector<Partner>&)>& take);
+                      const std::function<bool(int, const std::vector<Partner>&)>& take,
+                      const ThreadStarter& start = ThreadStarter());
 
 // Asks for the bond-length range by `option` (1: maximum only, minimum 0; 2: minimum and
 // maximum; 3: not programmed, the range stays; any other: "illegal option" and a stop,

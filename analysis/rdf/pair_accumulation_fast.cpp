@@ -9,6 +9,7 @@
 #include "analysis/search/cell_index.h"
 #include "analysis/search/near_pairs.h"
 #include "analysis/search/ordered_parallel.h"
+#include "analysis/search/search_chunks.h"
 
 namespace kz {
 namespace {
@@ -34,7 +35,8 @@ struct PairChunk {
 bool accumulate_pairs_fast(const ModelAtoms& model, int natoms, int first_origin, int last_origin,
                            const PairLoopSettings& settings, const std::vector<float>& norm_factor,
                            const std::vector<float>& weights, PairHistograms& hist,
-                           const OriginProgress& progress, int threads) {
+                           const OriginProgress& progress, int threads,
+                           const ThreadStarter& start) {
   const float rmin = settings.rmin;
   const float dr = settings.dr;
   const float bins = static_cast<float>(settings.npoints);
@@ -50,7 +52,11 @@ bool accumulate_pairs_fast(const ModelAtoms& model, int natoms, int first_origin
   const bool weighted = settings.weighting_mode != 0;
   const std::size_t row = static_cast<std::size_t>(hist.npoints) + 1;
   const int n = last_origin - first_origin + 1;
-  const int chunk_size = origins_per_chunk(grid, n, threads, [&](int o) -> const Vec3& {
+  // Per candidate, the counted pair (with weighting also the sort's room); per origin, the
+  // end of its pairs. Each vector at most twice what it holds.
+  const std::size_t per_pair = weighted ? 2 * (2 * sizeof(WeightedHit)) : 2 * sizeof(std::uint32_t);
+  const ChunkFootprint footprint{per_pair, 2 * sizeof(std::size_t)};
+  const auto cut = origin_chunks(grid, n, threads, footprint, [&](int o) -> const Vec3& {
     return model.pos[static_cast<std::size_t>(first_origin + o - 1)];
   });
 
@@ -115,7 +121,7 @@ bool accumulate_pairs_fast(const ModelAtoms& model, int natoms, int first_origin
     }
     return true;
   };
-  ordered_parallel<PairChunk>(n, chunk_size, threads, work, take);
+  ordered_parallel<PairChunk>(n, cut, search_memory(footprint), threads, work, take, start);
   return below_minimum;
 }
 

@@ -1,6 +1,7 @@
 // The histograms' pair loop through the grid of model positions, on threads, bit for bit.
 #pragma once
 #include "analysis/rdf/pair_accumulation.h"
+#include "analysis/search/ordered_parallel.h"
 
 namespace kz {
 
@@ -14,10 +15,11 @@ namespace kz {
 // - weighted, each origin's pairs are sorted by partner index first, so every bin receives
 //   its contributions in the plain loop's order (origin, then partner).
 // threads = 0, a cut-off that is not finite, or a bin width that is not positive: the plain
-// loop, accumulate_pairs.
+// loop, accumulate_pairs. Threads are started through `start` (ordered_parallel).
 bool accumulate_pairs_fast(const ModelAtoms& model, int natoms, int first_origin, int last_origin,
                            const PairLoopSettings& settings, const std::vector<float>& norm_factor,
                            const std::vector<float>& weights, PairHistograms& hist,
-                           const OriginProgress& progress, int threads);
+                           const OriginProgress& progress, int threads,
+                           const ThreadStarter& start = ThreadStarter());
 
 }  // namespace kz

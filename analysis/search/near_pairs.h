@@ -16,24 +16,6 @@ inline float pair_distance(const Vec3& a, const Vec3& b) {
   return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-// Origins per chunk of work (ordered_parallel) for n origins, origin o at position_of(o):
-// at least 16 chunks per thread where n allows, at most 64 origins, and at most about
-// 2^18 candidate pairs per chunk (the most candidates of a sample of origins), so that the
-// chunks held at once stay a few megabytes whatever the cut-off.
-template <class PositionOf>
-int origins_per_chunk(const CellIndex& grid, int n, int threads, PositionOf&& position_of) {
-  constexpr std::size_t kChunkPairs = std::size_t{1} << 18;
-  constexpr int kSamples = 64;
-  std::size_t most = 1;
-  for (int s = 0; s < kSamples && n > 0; ++s)
-    most = std::max(
-        most,
-        grid.candidates(position_of(static_cast<int>(static_cast<long long>(s) * n / kSamples))));
-  const int by_threads = std::max(n, 0) / (std::max(threads, 1) * 16) + 1;
-  const int by_memory = static_cast<int>(std::max<std::size_t>(1, kChunkPairs / most));
-  return std::min({by_threads, by_memory, 64});
-}
-
 // Sorts v[begin..end()) by index_of(element), a model index from 1 and distinct within the
 // run, into the order in which the plain loops meet the partners. Long runs are sorted by
 // the index's digits of 9 bits from the lowest (linear in their length), through

@@ -7,6 +7,7 @@
 #include "analysis/search/cell_index.h"
 #include "analysis/search/near_pairs.h"
 #include "analysis/search/ordered_parallel.h"
+#include "analysis/search/search_chunks.h"
 
 namespace kz {
 
@@ -24,10 +25,12 @@ struct Partner {
 // accept must hold only for d <= cutoff (or never where d is NaN): the grid then hands it
 // every atom it could accept, and accept alone decides, so the lists are those of the
 // plain loop over every k. A cut-off that is not finite makes every atom a candidate.
-// The searches run on `threads` threads; take runs on the calling thread.
+// The searches run on `threads` threads, started through `start`; take runs on the
+// calling thread.
 template <class Accept, class Take>
 void partner_lists(const std::vector<Vec3>& pos, const std::vector<int>& origins, double cutoff,
-                   int threads, Accept&& accept, Take&& take) {
+                   int threads, Accept&& accept, Take&& take,
+                   const ThreadStarter& start = ThreadStarter()) {
   struct Chunk {
     std::vector<Partner> partners;  // the chunk's lists one after another
     std::vector<std::size_t> ends;  // end of each origin's list in `partners`
@@ -35,12 +38,15 @@ void partner_lists(const std::vector<Vec3>& pos, const std::vector<int>& origins
   };
   const CellIndex grid(pos, cutoff);
   const int n = static_cast<int>(origins.size());
-  const int chunk_size = origins_per_chunk(grid, n, threads, [&](int o) -> const Vec3& {
+  // Per candidate: the partner, the sort's room and the list handed to take; per origin:
+  // the end of its list. Each vector at most twice what it holds.
+  const ChunkFootprint footprint{2 * (3 * sizeof(Partner)), 2 * sizeof(std::size_t)};
+  const auto cut = origin_chunks(grid, n, threads, footprint, [&](int o) -> const Vec3& {
     return pos[static_cast<std::size_t>(origins[static_cast<std::size_t>(o)] - 1)];
   });
 
   ordered_parallel<Chunk>(
-      n, chunk_size, threads,
+      n, cut, search_memory(footprint), threads,
       [&](int first, int end, Chunk& chunk) {
         chunk.partners.clear();
         chunk.ends.clear();
@@ -75,7 +81,8 @@ void partner_lists(const std::vector<Vec3>& pos, const std::vector<int>& origins
           if (!take(origins[static_cast<std::size_t>(o)], list)) return false;
         }
         return true;
-      });
+      },
+      start);
 }
 
 }  // namespace kz

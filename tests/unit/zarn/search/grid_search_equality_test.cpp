@@ -6,9 +6,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "analysis/geometry/distance_analysis.h"
+#include "analysis/geometry/distance_search.h"
 #include "analysis/search/near_pairs.h"
 #include "analysis/geometry/neighbour_lists.h"
 #include "analysis/rdf/pair_accumulation_fast.h"
@@ -112,7 +116,8 @@ struct Accumulated {
   std::vector<int> progress;
 };
 
-Accumulated accumulate(const ZarnRun& run, const PairLoopSettings& s, int threads) {
+Accumulated accumulate(const ZarnRun& run, const PairLoopSettings& s, int threads,
+                       const ThreadStarter& start = ThreadStarter()) {
   PairHistograms hist;
   hist.reset(run.ntypes, s.npoints);
   // Factors and weights with rounding in every product, as the step computes them.
@@ -124,7 +129,7 @@ Accumulated accumulate(const ZarnRun& run, const PairLoopSettings& s, int thread
   const OriginProgress note = [&](int i) { a.progress.push_back(i); };
   a.below_minimum =
       accumulate_pairs_fast(run.model, run.natoms, run.origin_first(), run.origin_last(), s, factor,
-                            weights, hist, note, threads);
+                            weights, hist, note, threads, start);
   a.values = hist.values;
   return a;
 }
@@ -216,6 +221,75 @@ TEST(GridSearchEquality, DistributionFunctionStep) {
     EXPECT_NE(results[0].find(c.shows), std::string::npos) << f.name;
     EXPECT_EQ(results[1], results[0]) << f.name << ", 1 thread";
     EXPECT_EQ(results[2], results[0]) << f.name << ", 8 threads";
+  }
+}
+
+// A starter that starts `allowed` threads and then refuses, as the system does when it
+// runs out of threads; counts the threads it started.
+ThreadStarter refusing_after(int allowed, int& started) {
+  return [allowed, &started](std::function<void()> body) {
+    if (started == allowed)
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    ++started;
+    return std::thread(std::move(body));
+  };
+}
+
+// Every origin's partners from one way of searching: indices, and with `distances` the
+// distances' bits.
+template <class Search>
+std::string partner_bytes(bool distances, Search search) {
+  std::string bytes;
+  search([&](int i, const std::vector<Partner>& found) {
+    bytes.append(reinterpret_cast<const char*>(&i), sizeof i);
+    for (const Partner& p : found) {
+      bytes.append(reinterpret_cast<const char*>(&p.index), sizeof p.index);
+      if (distances) bytes.append(reinterpret_cast<const char*>(&p.d), sizeof p.d);
+    }
+    bytes += '\n';
+    return true;
+  });
+  return bytes;
+}
+
+// When none, one or some of the eight threads can be started, the three searches go on
+// with the threads they have and give the plain loops' histograms, partners and lists.
+TEST(GridSearchEquality, ThreadsThatCannotStart) {
+  const ZarnRun run = load(fixtures()[1]);
+  const PairLoopSettings loop{0.01f, 0.02f, 300, run.weighting_mode};
+  std::vector<int> every;
+  for (int i = 1; i <= run.model.count; ++i) every.push_back(i);
+  auto partners = [&](int threads, const ThreadStarter& start) {
+    return partner_bytes(true,
+                         [&](const std::function<bool(int, const std::vector<Partner>&)>& take) {
+                           partners_in_range(run.model, every, 2.4f, 0.9f, threads, take, start);
+                         });
+  };
+  auto neighbours = [&](int threads, const ThreadStarter& start) {
+    // The plain search gives no distances with the lists.
+    return partner_bytes(
+        false, [&](const std::function<bool(int, const std::vector<Partner>&)>& take) {
+          neighbour_search(run.model.pos, 1, run.model.count, 1.0f, 3.1f, threads, take, start);
+        });
+  };
+  const Accumulated plain = accumulate(run, loop, 0);
+  const std::string plain_partners = partners(0, ThreadStarter());
+  const std::string plain_neighbours = neighbours(0, ThreadStarter());
+  ASSERT_GT(plain_partners.size(), every.size() * sizeof(int));
+  for (int allowed : {0, 1, 5}) {
+    SCOPED_TRACE(std::to_string(allowed) + " of 8 threads started");
+    int started = 0;
+    const Accumulated fast = accumulate(run, loop, 8, refusing_after(allowed, started));
+    EXPECT_EQ(started, allowed);
+    EXPECT_TRUE(same_bits(fast.values, plain.values));
+    EXPECT_EQ(fast.below_minimum, plain.below_minimum);
+    EXPECT_EQ(fast.progress, plain.progress);
+    started = 0;
+    EXPECT_TRUE(partners(8, refusing_after(allowed, started)) == plain_partners);
+    EXPECT_EQ(started, allowed);
+    started = 0;
+    EXPECT_TRUE(neighbours(8, refusing_after(allowed, started)) == plain_neighbours);
+    EXPECT_EQ(started, allowed);
   }
 }
 
