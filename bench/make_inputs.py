@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Writes the benchmark's structure files: blocks of alpha-quartz cells in the converter's layout.
 
-Each file holds n1 x n2 x n3 quartz cells as one large cell (space group P1), with and
-without weights. Usage: make_inputs.py DIRECTORY
+Each quartz file holds n1 x n2 x n3 quartz cells as one large cell (space group P1), with
+and without weights. One more file holds a molecule laid out against the pair search's
+memory (see cube_molecule_text). Usage: make_inputs.py DIRECTORY
 """
 import os
 import sys
@@ -64,17 +65,65 @@ def structure_text(name, n1, n2, n3, weighted):
     return "\n".join(lines) + "\n"
 
 
+# The molecule: atoms, edge of the cube (Angstrom), and the origins a search that sizes its
+# chunks from 64 evenly spread origins would look at.
+CUBE_MOLECULE = "cube_molecule_189000"
+CUBE_ATOMS = 189000
+CUBE_EDGE = 10.0
+CUBE_SAMPLES = 64
+
+
+def cube_molecule_text(name):
+    """A molecule (Cartesian coordinates, one type) whose atoms at the sampled origins
+    o = s * n // 64 lie alone, 100 A apart and far from the rest, while all the others fill
+    a cube of 10 A on a simple cubic grid: with a range of 20 A the sampled origins have no
+    partner and every other atom has every atom of the cube as a partner."""
+    n = CUBE_ATOMS
+    sampled = {s * n // CUBE_SAMPLES for s in range(CUBE_SAMPLES)}
+    side = 1
+    while side ** 3 < n - len(sampled):
+        side += 1
+    step = CUBE_EDGE / (side - 1)
+    lines = [
+        f" File for {name} - written by make_inputs.py",
+        f" 0 1 {n} 1 1.0 0",
+        " unit cell...",
+        " 0 0 0",
+        " 0 0 0",
+        " 0 0 0",
+        " atomic coords... (types: 1=Si)",
+    ]
+    alone = packed = 0
+    for index in range(n):
+        if index in sampled:
+            x, y, z = 1000.0 + 100.0 * alone, 0.0, 0.0
+            alone += 1
+        else:
+            x = step * (packed % side)
+            y = step * (packed // side % side)
+            z = step * (packed // (side * side))
+            packed += 1
+        lines.append(f" {index + 1:6d}   1 {x:10.4f} {y:10.4f} {z:10.4f}")
+    return "\n".join(lines) + "\n"
+
+
+def write_once(path, text_of):
+    if not os.path.exists(path):
+        with open(path, "w") as f:
+            f.write(text_of())
+    print(path)
+
+
 def main():
     directory = sys.argv[1] if len(sys.argv) > 1 else "."
     os.makedirs(directory, exist_ok=True)
     for name, (n1, n2, n3) in BLOCKS.items():
         for weighted in (False, True):
             base = name + ("_w" if weighted else "")
-            path = os.path.join(directory, base + ".zarn")
-            if not os.path.exists(path):
-                with open(path, "w") as f:
-                    f.write(structure_text(base, n1, n2, n3, weighted))
-            print(path)
+            write_once(os.path.join(directory, base + ".zarn"),
+                       lambda: structure_text(base, n1, n2, n3, weighted))
+    write_once(os.path.join(directory, CUBE_MOLECULE + ".zarn"),
+               lambda: cube_molecule_text(CUBE_MOLECULE))
 
 
 if __name__ == "__main__":

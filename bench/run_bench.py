@@ -4,13 +4,16 @@
 Usage: run_bench.py [--binary build/bench/bench_pairs] [--work bench_work] [--threads N]
                     [--memory-gb 12]
 
-Makes the quartz structure files (make_inputs.py) in the work directory, then runs every
-case in a child process of its own and prints one table: seconds of the plain loop and of
-the grid search, their ratio, whether the two gave the same result bits, and the peak
-resident memory of each child. For case (a) it also times ASE's neighbor_list and
-pymatgen's Structure.get_neighbor_list on the periodic cell with the same cut-off, each in
-a child limited to --memory-gb of address space (a search that needs more is reported as
-not fitting). Benchmarks are run by hand; nothing here is a test.
+Makes the structure files (make_inputs.py) in the work directory, then runs every case in a
+child process of its own and prints one table: seconds of the plain loop and of the grid
+search, their ratio, whether the two gave the same result bits, and the peak resident
+memory of each child. For case (a) it also times ASE's neighbor_list and pymatgen's
+Structure.get_neighbor_list on the periodic cell with the same cut-off, each in a child
+limited to --memory-gb of address space (a search that needs more is reported as not
+fitting). Last, the grid search alone on the cube molecule, at 8 and at 64 threads: its
+peak resident memory, which the search's chunks must keep bounded whatever the
+arrangement of the atoms and the thread count. Benchmarks are run by hand; nothing here
+is a test.
 """
 import argparse
 import os
@@ -33,6 +36,10 @@ CASES = [
 ]
 
 OUTSIDE_CUTOFF = 30.0  # Angstrom, case (a)
+
+# The cube molecule's histograms: range and bin width (Angstrom), and the thread counts.
+CUBE_RANGE = (20, 0.01)
+CUBE_THREADS = (8, 64)
 
 
 def run_measured(argv, env=None, memory_bytes=None):
@@ -145,6 +152,17 @@ def main():
             outside.append((tool, None, f"{why} within {args.memory_gb:g} GiB"))
         print(f"  {tool}: {'done' if code == 0 else 'not run to the end'}", file=sys.stderr)
 
+    cube = []
+    cube_path = os.path.join(args.work, make_inputs.CUBE_MOLECULE + ".zarn")
+    for threads in CUBE_THREADS:
+        argv = [binary, "histograms", cube_path, "0", str(CUBE_RANGE[0]), str(CUBE_RANGE[1]),
+                str(threads)]
+        out, err, code, rss = run_measured(argv)
+        if code != 0:
+            sys.exit(f"{' '.join(argv)} failed ({code}):\n{err}")
+        cube.append((threads, parse(out), rss))
+        print(f"  cube molecule, {threads} threads: {cube[-1][1][0]:.4f} s", file=sys.stderr)
+
     print(f"Pair searches of zarn, plain loop (1 thread) and grid search ({args.threads} threads)")
     print(f"{'case':<52} {'plain s':>9} {'grid s':>8} {'ratio':>7} {'same bits':>9}"
           f" {'pairs':>10} {'plain MiB':>9} {'grid MiB':>8}")
@@ -163,6 +181,15 @@ def main():
         else:
             print(f"{name:<30} {result[0]:>9.3f} {result[1]:>10} {rss:>9.0f}"
                   f" {result[0] / fast_a[0]:>15.1f}")
+    print()
+    print(f"Grid search on the cube molecule ({make_inputs.CUBE_ATOMS:,} atoms, "
+          f"{make_inputs.CUBE_SAMPLES} sampled origins alone, the rest in a "
+          f"{make_inputs.CUBE_EDGE:g} A cube), rmax {CUBE_RANGE[0]}, dr {CUBE_RANGE[1]}")
+    print(f"{'threads':>7} {'grid s':>8} {'checksum':>17} {'peak MiB':>9}")
+    for threads, (seconds, _, checksum), rss in cube:
+        print(f"{threads:>7} {seconds:>8.2f} {checksum:>17} {rss:>9.0f}")
+    same = len({checksum for _, (_, _, checksum), _ in cube}) == 1
+    print(f"same bits at every thread count: {'yes' if same else 'NO'}")
 
 
 if __name__ == "__main__":
