@@ -4,17 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "analysis/capacities.h"
 #include "analysis/geometry/distance_state.h"
 #include "analysis/geometry/neighbour_lists.h"
 #include "analysis/crystal/vec3.h"
 
 namespace kz {
-
-// Capacities of the analysis program, tested where the data enter.
-constexpr int kMaxCellAtoms = 189000;   // atoms per cell
-constexpr int kMaxModelAtoms = 189000;  // atoms in the model crystal
-constexpr int kMaxTypes = 12;           // atom types
-constexpr int kMaxRdfPoints = 100000;   // distribution-function points (bins 0..100000 held)
 
 // One atom of the unit cell, in the order of the structure file.
 struct CellAtom {

@@ -2,14 +2,14 @@
 #pragma once
 #include <array>
 
+#include "analysis/capacities.h"
+
 namespace kz {
 
-// Bond-valence parameters R0 (Angstrom) for every pair of atom types; 0 means that no
-// parameter was given. 12 types: the analysis program's capacity, tested when the
-// structure file's counts record is read.
+// Bond-valence parameters R0 (Angstrom) for every pair of atom types up to kMaxTypes; 0
+// means that no parameter was given.
 class BondValenceTable {
  public:
-  static constexpr int kTypes = 12;
   void clear() { r0_ = {}; }
   // Types i and j are 1-based. Kept symmetric: setting (i, j) sets (j, i) too.
   void set(int i, int j, float r0) {
@@ -21,7 +21,7 @@ class BondValenceTable {
   }
 
  private:
-  std::array<std::array<float, kTypes>, kTypes> r0_{};
+  std::array<std::array<float, kMaxTypes>, kMaxTypes> r0_{};
 };
 
 struct DistanceState {

@@ -36,7 +36,8 @@ bool fill_lists(Console& con, const ZarnRun& run, NeighbourLists& lists, int fir
                        const int cell_atom = (i - 1) % run.natoms + 1;
                        con.out << " Atom " << fmt_i0(cell_atom) << " has "
                                << fmt_i0(static_cast<int>(found.size()))
-                               << " neighbours: at most 15 are allowed, give a smaller range\n";
+                               << " neighbours: at most " << fmt_i0(kMaxNeighbours)
+                               << " are allowed, give a smaller range\n";
                        complete = false;
                        return false;
                      }

@@ -6,14 +6,13 @@
 #include <vector>
 
 #include "Model/console.h"
+#include "analysis/capacities.h"
 #include "analysis/search/partner_search.h"
 #include "analysis/crystal/vec3.h"
 
 namespace kz {
 
 struct ZarnRun;
-
-constexpr int kMaxNeighbours = 15;  // neighbours per atom in a list
 
 struct NeighbourLists {
   float rmin = 0.0f, rmax = 0.0f;                      // bond-length range, Angstrom

@@ -87,8 +87,8 @@ void check_replies(int reader, int setting, kz::Console& con) {
     case 5: {
       kz::BondValenceTable r0;
       kz::read_bond_valence_parameters(con, ntypes, r0);
-      for (int i = 1; i <= kz::BondValenceTable::kTypes; ++i)
-        for (int j = 1; j <= kz::BondValenceTable::kTypes; ++j) {
+      for (int i = 1; i <= kz::kMaxTypes; ++i)
+        for (int j = 1; j <= kz::kMaxTypes; ++j) {
           if (!finite(r0.at(i, j))) std::abort();
           // Only pairs of two different given types are ever set.
           if (r0.at(i, j) != 0.0f && (i == j || i > ntypes || j > ntypes)) std::abort();
