@@ -55,14 +55,21 @@ struct UnitCell {
   float dmax = 0.0f;  // longest body diagonal
 };
 
-// The model crystal: f x f x f copies of the cell, f = 2L+1.
+// The model crystal: f x f x f copies of the cell, f = 2L+1, each holding the cell's atoms
+// in their order.
 struct ModelAtoms {
-  int layers = 0;       // L
-  int f = 1;            // 2L+1
-  int count = 0;        // number of model atoms (natmod)
-  int origin_cell = 1;  // index of the central cell
+  int layers = 0;          // L
+  int f = 1;               // 2L+1
+  int atoms_per_cell = 0;  // the cell's atoms (natoms)
+  int count = 0;           // number of model atoms (natmod)
+  int origin_cell = 1;     // index of the central cell
   std::vector<Vec3> pos;   // Cartesian positions, Angstrom; model atom k is pos[k-1]
   std::vector<int> type;   // types; model atom k is type[k-1]
+
+  // The cell atom (1..atoms_per_cell) of which model atom k is a copy.
+  int cell_atom(int k) const { return (k - 1) % atoms_per_cell + 1; }
+  // The model cell (1..f^3) that holds model atom k.
+  int cell_of(int k) const { return (k - 1) / atoms_per_cell + 1; }
 };
 
 // Settings of the distribution functions.

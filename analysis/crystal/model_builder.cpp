@@ -155,6 +155,7 @@ void build_model(Console& con, ZarnRun& run) {
   // The accepted model holds at most kMaxModelAtoms atoms, so these fit.
   model.f = 2 * model.layers + 1;
   const int cells = model.f * model.f * model.f;
+  model.atoms_per_cell = run.natoms;
   model.count = run.natoms * cells;
   fill_model(run);
   model.origin_cell = cells / 2 + 1;

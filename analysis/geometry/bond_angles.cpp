@@ -28,8 +28,8 @@ void write_block(EchoedRecords& out, const ZarnRun& run, int b, int nb) {
   const NeighbourLists& lists = run.neighbours;
   const int c = lists.count(b);
   const auto& pos = run.model.pos;
-  const auto cell_number = [&](int k) { return (k - 1) % run.natoms + 1; };
   const auto type_of = [&](int k) { return run.model.type[static_cast<std::size_t>(k - 1)]; };
+  const auto cell_atom = [&](int k) { return run.model.cell_atom(k); };
 
   out.line(" Atom " + fmt_i0(nb) + " (type " + fmt_i0(type_of(b)) + ") has " + fmt_i0(c) +
            " neighbours with bond angles as follows:");
@@ -43,7 +43,7 @@ void write_block(EchoedRecords& out, const ZarnRun& run, int b, int nb) {
       if (!bond_cosine(pos[static_cast<std::size_t>(b - 1)], pos[static_cast<std::size_t>(a - 1)],
                        pos[static_cast<std::size_t>(cc - 1)], cosine)) {
         // A neighbour on the central atom (a minimum of 0 with split sites): 0/0.
-        out.line(" Bond angle " + atom_numbers(cell_number(a), nb, cell_number(cc)) +
+        out.line(" Bond angle " + atom_numbers(cell_atom(a), nb, cell_atom(cc)) +
                  " left out: a neighbour lies on the central atom");
         continue;
       }
@@ -51,7 +51,7 @@ void write_block(EchoedRecords& out, const ZarnRun& run, int b, int nb) {
       const float angle = acos_deg_single(cosine);
       angles.push_back(angle);
       sum = sum + angle;
-      out.line(bond_angle_label(cell_number(a), nb, cell_number(cc)) + fmt_g(angle, 14, 7) +
+      out.line(bond_angle_label(cell_atom(a), nb, cell_atom(cc)) + fmt_g(angle, 14, 7) +
                " degrees  (atom types: " + fmt_i0(type_of(a)) + "-" + fmt_i0(type_of(b)) + "-" +
                fmt_i0(type_of(cc)) + ")");
     }

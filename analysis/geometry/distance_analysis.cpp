@@ -21,15 +21,11 @@ namespace {
 // Brese & O'Keeffe's constant b of the bond valence exp((R0 - d) / b), Angstrom.
 constexpr float kBondSoftness = 0.37f;
 
-// Where a model atom came from: its cell atom and the model cell it lies in (1-based).
-int cell_atom_of(const ZarnRun& run, int k) { return (k - 1) % run.natoms + 1; }
-int cell_index_of(const ZarnRun& run, int k) { return (k - 1) / run.natoms + 1; }
-
 // "(type t)" or "(type t cell n)" after an atom number, by the cell-index option.
 std::string atom_label(const ZarnRun& run, const DistanceState& st, int k) {
-  const int number = st.origin_option == 1 ? cell_atom_of(run, k) : k;
+  const int number = st.origin_option == 1 ? run.model.cell_atom(k) : k;
   std::string s = fmt_i_fit(number, 6) + "(type" + fmt_i_fit(run.model.type[k - 1], 2);
-  if (st.show_cell_index) s += " cell" + fmt_i_fit(cell_index_of(run, k), 5);
+  if (st.show_cell_index) s += " cell" + fmt_i_fit(run.model.cell_of(k), 5);
   return s + ")";
 }
 
@@ -41,7 +37,7 @@ int write_origin_atom(EchoedRecords& out, const ZarnRun& run, const DistanceStat
   const bool valences = st.bond_valence_option == 2;
   const bool weighted = run.weighting_mode != 0;
   const int type_i = run.model.type[static_cast<std::size_t>(i - 1)];
-  const CellAtom& origin = run.cell_atoms[static_cast<std::size_t>(cell_atom_of(run, i) - 1)];
+  const CellAtom& origin = run.cell_atoms[static_cast<std::size_t>(run.model.cell_atom(i) - 1)];
 
   float valence_sum = 0.0f;
   float weighted_sum = 0.0f;
@@ -53,7 +49,7 @@ int write_origin_atom(EchoedRecords& out, const ZarnRun& run, const DistanceStat
       const float s = r0 > 0.0f ? std::exp((r0 - p.d) / kBondSoftness) : 0.0f;
       valence_sum += s;
       if (weighted) {
-        const int j_cell = cell_atom_of(run, p.index);
+        const int j_cell = run.model.cell_atom(p.index);
         weighted_sum += s * run.cell_atoms[static_cast<std::size_t>(j_cell - 1)].weight;
       }
       record += " [v=" + fmt_f(s, 7, 4) + "]";
@@ -141,7 +137,7 @@ bool distance_pass(Console& con, ZarnRun& run) {
   bool separator_pending = false;
   std::vector<int> origins;
   for (int i = st.first; i <= st.last; ++i) {
-    const CellAtom& origin = run.cell_atoms[static_cast<std::size_t>(cell_atom_of(run, i) - 1)];
+    const CellAtom& origin = run.cell_atoms[static_cast<std::size_t>(run.model.cell_atom(i) - 1)];
     if (st.unique_option == 2 && origin.unique != 1) continue;
     origins.push_back(i);
   }

@@ -33,7 +33,7 @@ bool fill_lists(Console& con, const ZarnRun& run, NeighbourLists& lists, int fir
                      row.fill(0);
                      count = 0;
                      if (found.size() > static_cast<std::size_t>(kMaxNeighbours)) {
-                       const int cell_atom = (i - 1) % run.natoms + 1;
+                       const int cell_atom = run.model.cell_atom(i);
                        con.out << " Atom " << fmt_i0(cell_atom) << " has "
                                << fmt_i0(static_cast<int>(found.size()))
                                << " neighbours: at most " << fmt_i0(kMaxNeighbours)

@@ -201,7 +201,7 @@ void analyse_atom(Console& con, std::ostream& file, const ZarnRun& run, int i, i
   const NeighbourLists& lists = run.neighbours;
   const Vec3& centre = run.model.pos[static_cast<std::size_t>(i - 1)];
   PanRecord rec;
-  rec.cell_atom = (i - 1) % run.natoms + 1;
+  rec.cell_atom = run.model.cell_atom(i);
   rec.type = run.model.type[static_cast<std::size_t>(i - 1)];
 
   if (paging == 0) page(con, paging);

@@ -6,7 +6,7 @@
 
 namespace kz {
 
-bool accumulate_pairs(const ModelAtoms& model, int natoms, int first_origin, int last_origin,
+bool accumulate_pairs(const ModelAtoms& model, int /*natoms*/, int first_origin, int last_origin,
                       const PairLoopSettings& settings, const std::vector<float>& norm_factor,
                       const std::vector<float>& weights, PairHistograms& hist,
                       const OriginProgress& progress) {
@@ -21,7 +21,7 @@ bool accumulate_pairs(const ModelAtoms& model, int natoms, int first_origin, int
   const std::size_t row = static_cast<std::size_t>(hist.npoints) + 1;
 
   for (int u = first_origin; u <= last_origin; ++u) {
-    const int iu = (u - 1) % natoms + 1;
+    const int iu = model.cell_atom(u);
     if (progress) progress(iu);
     const Vec3& pu = model.pos[static_cast<std::size_t>(u - 1)];
     const int p = model.type[static_cast<std::size_t>(u - 1)];
@@ -46,7 +46,7 @@ bool accumulate_pairs(const ModelAtoms& model, int natoms, int first_origin, int
       const int q = model.type[static_cast<std::size_t>(k - 1)];
       float contribution = factor;
       if (weighted) {
-        const int ik = (k - 1) % natoms + 1;
+        const int ik = model.cell_atom(k);
         contribution = origin_weight * factor * weights[static_cast<std::size_t>(ik - 1)];
       }
       p_rows[static_cast<std::size_t>(q - 1) * row + m] += contribution;

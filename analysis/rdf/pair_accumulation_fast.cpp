@@ -67,7 +67,7 @@ bool accumulate_pairs_fast(const ModelAtoms& model, int natoms, int first_origin
     chunk.below_minimum = false;
     for (int o = first; o < end; ++o) {
       const int u = first_origin + o;
-      const int iu = (u - 1) % natoms + 1;
+      const int iu = model.cell_atom(u);
       const int p = model.type[static_cast<std::size_t>(u - 1)];
       const float factor = norm_factor[static_cast<std::size_t>(p - 1)];
       const float origin_weight = weighted ? weights[static_cast<std::size_t>(iu - 1)] : 1.0f;
@@ -87,7 +87,7 @@ bool accumulate_pairs_fast(const ModelAtoms& model, int natoms, int first_origin
           chunk.offsets.push_back(offset);
           return;
         }
-        const int ik = (k - 1) % natoms + 1;
+        const int ik = model.cell_atom(k);
         const float contribution =
             origin_weight * factor * weights[static_cast<std::size_t>(ik - 1)];
         chunk.hits.push_back(WeightedHit{k, offset, contribution});
@@ -108,7 +108,7 @@ bool accumulate_pairs_fast(const ModelAtoms& model, int natoms, int first_origin
     std::size_t at = 0;
     for (int o = first; o < end; ++o) {
       const int u = first_origin + o;
-      if (progress) progress((u - 1) % natoms + 1);
+      if (progress) progress(model.cell_atom(u));
       const int p = model.type[static_cast<std::size_t>(u - 1)];
       float* const p_rows = &hist.values[static_cast<std::size_t>(p - 1) * hist.ntypes * row];
       const std::size_t stop = chunk.ends[static_cast<std::size_t>(o - first)];

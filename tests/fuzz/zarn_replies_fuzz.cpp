@@ -39,6 +39,7 @@ kz::ZarnRun small_run(int ntypes, bool symbols) {
     run.model.pos.push_back({static_cast<float>(t), 0.0f, 0.0f});
     run.model.type.push_back(t);
   }
+  run.model.atoms_per_cell = ntypes;
   run.model.count = ntypes;
   return run;
 }

@@ -42,6 +42,7 @@ inline ZarnRun hand_run(int ntypes, const std::vector<HandAtom>& atoms, float ed
   ModelAtoms& m = run.model;
   m.layers = edge > 0.0f ? layers : 0;
   m.f = 2 * m.layers + 1;
+  m.atoms_per_cell = run.natoms;
   for (int t = 0; t < m.f; ++t)
     for (int u = 0; u < m.f; ++u)
       for (int v = 0; v < m.f; ++v)
