@@ -13,15 +13,6 @@ float dot3(const Vec3& a, const Vec3& b) {
   return s;
 }
 
-float dist3(const Vec3& a, const Vec3& b) {
-  float s = 0.0f;
-  for (int m = 0; m < 3; ++m) {
-    const float t = a[m] - b[m];
-    s = s + t * t;
-  }
-  return std::sqrt(s);
-}
-
 void vec_diff(const Vec3& from, const Vec3& to, Vec3& c) {
   for (int m = 0; m < 3; ++m) c[m] = to[m] - from[m];
 }

@@ -7,8 +7,6 @@ namespace kz {
 
 // a . b, formed in component order from 0.
 float dot3(const Vec3& a, const Vec3& b);
-// Distance between two points: sqrt of the squared differences summed in component order.
-float dist3(const Vec3& a, const Vec3& b);
 // vec_diff(from, to, c): c = to - from, the vector from point `from` to point `to`. Note
 // the order: the point subtracted comes first.
 void vec_diff(const Vec3& from, const Vec3& to, Vec3& c);

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "analysis/crystal/pair_distance.h"
+
 namespace kz {
 
 void find_partners(const ModelAtoms& model, int i, float centre, float half_width,
@@ -11,10 +13,7 @@ void find_partners(const ModelAtoms& model, int i, float centre, float half_widt
   const Vec3& o = model.pos[static_cast<std::size_t>(i - 1)];
   for (int j = 1; j <= model.count; ++j) {
     const Vec3& p = model.pos[static_cast<std::size_t>(j - 1)];
-    const float dx = p[0] - o[0];
-    const float dy = p[1] - o[1];
-    const float dz = p[2] - o[2];
-    const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
+    const float d = pair_distance(p, o);
     if (std::fabs(d - centre) < half_width) partners.push_back(Partner{j, d});
   }
 }

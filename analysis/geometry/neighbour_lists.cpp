@@ -6,7 +6,7 @@
 #include "Model/free_format.h"
 #include "Model/prompts.h"
 #include "Model/run_stop.h"
-#include "analysis/crystal/linear_algebra.h"
+#include "analysis/crystal/pair_distance.h"
 #include "analysis/search/partner_search.h"
 #include "analysis/run_state.h"
 
@@ -55,7 +55,7 @@ void neighbours_in_range(const std::vector<Vec3>& pos, int natmod, int i, float 
   const Vec3& centre = pos[static_cast<std::size_t>(i - 1)];
   for (int j = 1; j <= natmod; ++j) {
     if (j == i) continue;
-    const float d = dist3(centre, pos[static_cast<std::size_t>(j - 1)]);
+    const float d = pair_distance(centre, pos[static_cast<std::size_t>(j - 1)]);
     if (rmin <= d && d <= rmax) found.push_back(j);
   }
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "analysis/crystal/pair_distance.h"
+
 namespace kz {
 
 bool accumulate_pairs(const ModelAtoms& model, int /*natoms*/, int first_origin, int last_origin,
@@ -32,10 +34,7 @@ bool accumulate_pairs(const ModelAtoms& model, int /*natoms*/, int first_origin,
     for (int k = 1; k <= nmodel; ++k) {
       if (k == u) continue;
       const Vec3& pk = model.pos[static_cast<std::size_t>(k - 1)];
-      const float dx = pu[0] - pk[0];
-      const float dy = pu[1] - pk[1];
-      const float dz = pu[2] - pk[2];
-      const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
+      const float d = pair_distance(pu, pk);
       if (d < rmin) {
         below_minimum = true;
         continue;

@@ -5,16 +5,10 @@
 #include <cstddef>
 #include <vector>
 
+#include "analysis/crystal/pair_distance.h"
 #include "analysis/search/cell_index.h"
 
 namespace kz {
-
-// The distance of the plain loops between two points: the single-precision square root of
-// dx*dx + dy*dy + dz*dz, summed in that order.
-inline float pair_distance(const Vec3& a, const Vec3& b) {
-  const float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-  return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
 
 // Sorts v[begin..end()) by index_of(element), a model index from 1 and distinct within the
 // run, into the order in which the plain loops meet the partners. Long runs are sorted by
@@ -65,12 +59,8 @@ void for_each_near_pair(const CellIndex& grid, const Vec3& o, OnPair&& on_pair) 
                       float d[kBlock];
                       for (int s = 0; s < n; s += kBlock) {
                         const int m = std::min(kBlock, n - s);
-                        for (int t = 0; t < m; ++t) {
-                          const float dx = ox - x[s + t];
-                          const float dy = oy - y[s + t];
-                          const float dz = oz - z[s + t];
-                          d[t] = std::sqrt(dx * dx + dy * dy + dz * dz);
-                        }
+                        for (int t = 0; t < m; ++t)
+                          d[t] = pair_distance(ox, oy, oz, x[s + t], y[s + t], z[s + t]);
                         for (int t = 0; t < m; ++t) on_pair(index[s + t], d[t]);
                       }
                     });
