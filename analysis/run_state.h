@@ -6,7 +6,7 @@
 
 #include "analysis/capacities.h"
 #include "analysis/geometry/distance_state.h"
-#include "analysis/geometry/neighbour_lists.h"
+#include "analysis/geometry/neighbour_state.h"
 #include "analysis/crystal/vec3.h"
 
 namespace kz {

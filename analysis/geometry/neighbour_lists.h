@@ -1,31 +1,16 @@
 // Neighbour lists of model atoms within a bond-length range, shared by the angle and polyhedral
 // analyses.
 #pragma once
-#include <array>
 #include <functional>
 #include <vector>
 
 #include "Model/console.h"
-#include "analysis/capacities.h"
-#include "analysis/search/partner_search.h"
 #include "analysis/crystal/vec3.h"
+#include "analysis/geometry/partner.h"
+#include "analysis/run_state.h"
+#include "analysis/search/ordered_parallel.h"
 
 namespace kz {
-
-struct ZarnRun;
-
-struct NeighbourLists {
-  float rmin = 0.0f, rmax = 0.0f;                      // bond-length range, Angstrom
-  std::vector<int> counts;                             // per model atom (index k at counts[k-1])
-  std::vector<std::array<int, kMaxNeighbours>> table;  // model indices, increasing
-  bool from_bond_angles = false;                       // the bond-angle analysis built them
-
-  int count(int k) const { return counts[static_cast<std::size_t>(k - 1)]; }
-  // The n-th neighbour (1-based) of model atom k.
-  int neighbour(int k, int n) const {
-    return table[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(n - 1)];
-  }
-};
 
 // The partners of model atom i among model atoms 1..natmod (i itself left out) whose
 // distance from it lies in rmin..rmax, both ends included, in increasing index order.

@@ -4,18 +4,13 @@
 #include <cstddef>
 #include <vector>
 
+#include "analysis/geometry/partner.h"
 #include "analysis/search/cell_index.h"
 #include "analysis/search/near_pairs.h"
 #include "analysis/search/ordered_parallel.h"
 #include "analysis/search/search_chunks.h"
 
 namespace kz {
-
-// A model atom accepted as a partner, and its distance from the origin atom.
-struct Partner {
-  int index;  // model index, 1-based
-  float d;    // Angstrom
-};
 
 // For each model index i of `origins`, in that order, calls take(i, partners) with every
 // model atom k = 1..pos.size() for which accept(i, k, d) holds, in increasing k, where d
