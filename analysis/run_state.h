@@ -8,6 +8,7 @@
 #include "analysis/geometry/distance_state.h"
 #include "analysis/geometry/neighbour_state.h"
 #include "analysis/crystal/vec3.h"
+#include "analysis/search/search_method.h"
 
 namespace kz {
 
@@ -139,9 +140,9 @@ struct ZarnRun {
   DistanceState distance;
   NeighbourLists neighbours;
 
-  // Pair searches of the histograms, distances and neighbour lists: 0 runs the plain loops
-  // over every model atom; n >= 1 searches the grid of positions on n threads.
-  int search_threads = 1;
+  // How the histograms, the distance passes and the neighbour lists search their pairs: the
+  // program searches the grid, on the threads ZARN_THREADS names.
+  PairSearch search;
 
   bool is_crystal() const { return cell_mode != 0; }
   AtomType& type(int t) { return atom_types[static_cast<std::size_t>(t - 1)]; }

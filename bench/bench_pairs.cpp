@@ -21,7 +21,7 @@
 #include "analysis/crystal/cell_summary.h"
 #include "analysis/geometry/distance_search.h"
 #include "analysis/crystal/model_builder.h"
-#include "analysis/rdf/pair_accumulation_fast.h"
+#include "analysis/rdf/pair_accumulation.h"
 #include "analysis/crystal/structure_reader.h"
 
 namespace {
@@ -53,6 +53,12 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// THREADS of the command line: 0 the plain loop, n >= 1 the grid on n threads.
+kz::PairSearch search_of(int threads) {
+  if (threads < 1) return kz::PairSearch{kz::PairSearch::Method::kPlainLoop, 1, nullptr};
+  return kz::PairSearch{kz::PairSearch::Method::kGrid, threads, nullptr};
+}
+
 int histograms(const ZarnRun& run, float rmax, float dr, int threads) {
   const int npoints = static_cast<int>(std::lround(rmax / dr));
   kz::PairHistograms hist;
@@ -61,11 +67,15 @@ int histograms(const ZarnRun& run, float rmax, float dr, int threads) {
   for (const kz::AtomType& t : run.atom_types)
     factor.push_back(1.0f / (static_cast<float>(t.count) * dr));
   for (const kz::CellAtom& a : run.cell_atoms) weights.push_back(a.weight);
-  const kz::PairLoopSettings loop{dr, dr, npoints, run.weighting_mode};
+  const kz::PairLoop loop{run.model,
+                          run.origin_first(),
+                          run.origin_last(),
+                          kz::PairLoopSettings{dr, dr, npoints, run.weighting_mode},
+                          factor,
+                          weights,
+                          kz::OriginProgress()};
   const auto start = std::chrono::steady_clock::now();
-  const bool below =
-      kz::accumulate_pairs_fast(run.model, run.natoms, run.origin_first(), run.origin_last(), loop,
-                                factor, weights, hist, kz::OriginProgress(), threads);
+  const bool below = kz::accumulate_pairs(loop, search_of(threads), hist);
   const double t = seconds_since(start);
   // Pairs counted (weighted: their weights), every bin's value over its origin type's factor.
   double pairs = 0.0;

@@ -141,7 +141,7 @@ bool distance_pass(Console& con, ZarnRun& run) {
     if (st.unique_option == 2 && origin.unique != 1) continue;
     origins.push_back(i);
   }
-  partners_in_range(run.model, origins, centre, half_width, run.search_threads,
+  partners_in_range(run.model, origins, centre, half_width, (run.search.method == PairSearch::Method::kPlainLoop ? 0 : run.search.threads),
                     [&](int i, const std::vector<Partner>& partners) {
                       if (separator_pending) {
                         out.empty();

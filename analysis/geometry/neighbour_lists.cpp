@@ -26,7 +26,7 @@ void ask_range(Console& con, NeighbourLists& lists, int option) {
 // neighbours do not fit in a list (its list and those after it are then incomplete).
 bool fill_lists(Console& con, const ZarnRun& run, NeighbourLists& lists, int first, int last) {
   bool complete = true;
-  neighbour_search(run.model.pos, first, last, lists.rmin, lists.rmax, run.search_threads,
+  neighbour_search(run.model.pos, first, last, lists.rmin, lists.rmax, (run.search.method == PairSearch::Method::kPlainLoop ? 0 : run.search.threads),
                    [&](int i, const std::vector<Partner>& found) {
                      auto& row = lists.table[static_cast<std::size_t>(i - 1)];
                      int& count = lists.counts[static_cast<std::size_t>(i - 1)];

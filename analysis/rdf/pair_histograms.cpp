@@ -9,7 +9,7 @@
 #include "Model/fortran_format.h"
 #include "Model/free_format.h"
 #include "Model/labelled_print.h"
-#include "analysis/rdf/pair_accumulation_fast.h"
+#include "analysis/rdf/pair_accumulation.h"
 #include "analysis/rdf/rdf_dialogue.h"
 #include "analysis/rdf/total_rdf.h"
 
@@ -38,10 +38,10 @@ void pair_histograms(Console& con, ZarnRun& run) {
     con.out << (" Calculating contribution for atom " + fmt_i0(i) + " (type" +
                 fmt_i(run.cell_atoms[static_cast<std::size_t>(i - 1)].type, 2) + of_natoms);
   };
-  const PairLoopSettings loop{rdf.rmin, rdf.dr, rdf.npoints, run.weighting_mode};
-  const bool below_minimum =
-      accumulate_pairs_fast(run.model, run.natoms, run.origin_first(), run.origin_last(), loop,
-                            norm_factor, weights, run.histograms, progress, run.search_threads);
+  const PairLoop loop{run.model, run.origin_first(), run.origin_last(),
+                      PairLoopSettings{rdf.rmin, rdf.dr, rdf.npoints, run.weighting_mode},
+                      norm_factor, weights, progress};
+  const bool below_minimum = accumulate_pairs(loop, run.search, run.histograms);
   if (below_minimum) {
     write_free(con.out, "**WARNING** Distances less than the minimum were found");
     pr_par(con.out, "Minimum acceptable distance = ", rdf.rmin);

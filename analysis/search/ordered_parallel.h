@@ -15,8 +15,12 @@
 namespace kz {
 
 // Starts a thread running `body`; throws std::system_error or std::bad_alloc when the
-// system refuses one. An empty starter is std::thread itself.
-using ThreadStarter = std::function<std::thread(std::function<void()>)>;
+// system refuses one. An empty starter is std::thread itself. A class rather than an
+// alias, so that the run's search settings (search_method.h) can name it without
+// including <thread>.
+struct ThreadStarter : std::function<std::thread(std::function<void()>)> {
+  using std::function<std::thread(std::function<void()>)>::function;
+};
 
 // The chunk that begins at a given item: the item after its last, and the most memory
 // (bytes) a Chunk can hold once work has filled it with this chunk.

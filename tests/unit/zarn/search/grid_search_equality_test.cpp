@@ -15,7 +15,7 @@
 #include "analysis/geometry/distance_search.h"
 #include "analysis/search/near_pairs.h"
 #include "analysis/geometry/neighbour_lists.h"
-#include "analysis/rdf/pair_accumulation_fast.h"
+#include "analysis/rdf/pair_accumulation.h"
 #include "analysis/rdf/pair_histograms.h"
 #include "tests/unit/scratch_dir.h"
 #include "tests/unit/zarn/console_run.h"
@@ -116,6 +116,12 @@ struct Accumulated {
   std::vector<int> progress;
 };
 
+// The search on `threads` threads, 0: the plain loop.
+PairSearch search_on(int threads, const ThreadStarter* start = nullptr) {
+  if (threads == 0) return PairSearch{PairSearch::Method::kPlainLoop, 1, nullptr};
+  return PairSearch{PairSearch::Method::kGrid, threads, start};
+}
+
 Accumulated accumulate(const ZarnRun& run, const PairLoopSettings& s, int threads,
                        const ThreadStarter& start = ThreadStarter()) {
   PairHistograms hist;
@@ -127,9 +133,8 @@ Accumulated accumulate(const ZarnRun& run, const PairLoopSettings& s, int thread
   for (const CellAtom& a : run.cell_atoms) weights.push_back(a.weight);
   Accumulated a;
   const OriginProgress note = [&](int i) { a.progress.push_back(i); };
-  a.below_minimum =
-      accumulate_pairs_fast(run.model, run.natoms, run.origin_first(), run.origin_last(), s, factor,
-                            weights, hist, note, threads, start);
+  const PairLoop loop{run.model, run.origin_first(), run.origin_last(), s, factor, weights, note};
+  a.below_minimum = accumulate_pairs(loop, search_on(threads, &start), hist);
   a.values = hist.values;
   return a;
 }
@@ -208,7 +213,7 @@ TEST(GridSearchEquality, DistributionFunctionStep) {
     std::vector<std::string> results;
     for (int threads : {0, 1, 8}) {
       ZarnRun run = loaded;
-      run.search_threads = threads;
+      run.search = search_on(threads);
       const ConsoleRun r =
           run_on_replies(c.replies, [&](Console& con) { pair_histograms(con, run); });
       EXPECT_EQ(r.error, "") << f.name;
@@ -303,7 +308,7 @@ template <class Step>
 StepOutput run_step(ZarnRun run, int threads, const std::string& replies, Step step) {
   ScratchDir dir;
   run.base_name = dir.file("q");
-  run.search_threads = threads;
+  run.search = search_on(threads);
   StepOutput o;
   const ConsoleRun r = run_on_replies(replies, [&](Console& con) { step(con, run); });
   EXPECT_EQ(r.error, "");
