@@ -8,6 +8,7 @@
 // only the search is timed. Prints one line: the seconds, the number of pairs found and a
 // checksum of every result bit, so that runs can be compared for equality.
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -99,11 +100,12 @@ int distances(const ZarnRun& run, float a, float b, int threads) {
   long long pairs = 0;
   Checksum sum;
   const auto start = std::chrono::steady_clock::now();
-  kz::partners_in_range(run.model, origins, centre, half_width, threads,
-                        [&](int i, const std::vector<kz::Partner>& partners) {
+  kz::partners_in_range(search_of(threads), run.model, origins, centre, half_width,
+                        [&](int i, kz::Span<kz::Partner> partners) {
                           pairs += static_cast<long long>(partners.size());
                           sum.add(&i, sizeof i);
                           for (const kz::Partner& p : partners) sum.add(&p, sizeof p);
+                          return true;
                         });
   const double t = seconds_since(start);
   std::printf("seconds=%.4f pairs=%lld checksum=%016llx\n", t, pairs,

@@ -32,7 +32,7 @@ std::string atom_label(const ZarnRun& run, const DistanceState& st, int k) {
 // The records of one origin atom i: its distance lines, statistics and neighbour count.
 // Returns the number of accepted neighbours m.
 int write_origin_atom(EchoedRecords& out, const ZarnRun& run, const DistanceState& st,
-                      int i, const std::vector<Partner>& partners,
+                      int i, Span<Partner> partners,
                       CoordinationTallies& tallies) {
   const bool valences = st.bond_valence_option == 2;
   const bool weighted = run.weighting_mode != 0;
@@ -141,13 +141,14 @@ bool distance_pass(Console& con, ZarnRun& run) {
     if (st.unique_option == 2 && origin.unique != 1) continue;
     origins.push_back(i);
   }
-  partners_in_range(run.model, origins, centre, half_width, (run.search.method == PairSearch::Method::kPlainLoop ? 0 : run.search.threads),
-                    [&](int i, const std::vector<Partner>& partners) {
+  partners_in_range(run.search, run.model, origins, centre, half_width,
+                    [&](int i, Span<Partner> partners) {
                       if (separator_pending) {
                         out.empty();
                         separator_pending = false;
                       }
                       separator_pending = write_origin_atom(out, run, st, i, partners, tallies) > 0;
+                      return true;
                     });
 
   write_coordination_summary(out, tallies, run);

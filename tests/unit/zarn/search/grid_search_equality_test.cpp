@@ -245,7 +245,7 @@ ThreadStarter refusing_after(int allowed, int& started) {
 template <class Search>
 std::string partner_bytes(bool distances, Search search) {
   std::string bytes;
-  search([&](int i, const std::vector<Partner>& found) {
+  search([&](int i, const auto& found) {
     bytes.append(reinterpret_cast<const char*>(&i), sizeof i);
     for (const Partner& p : found) {
       bytes.append(reinterpret_cast<const char*>(&p.index), sizeof p.index);
@@ -266,8 +266,9 @@ TEST(GridSearchEquality, ThreadsThatCannotStart) {
   for (int i = 1; i <= run.model.count; ++i) every.push_back(i);
   auto partners = [&](int threads, const ThreadStarter& start) {
     return partner_bytes(true,
-                         [&](const std::function<bool(int, const std::vector<Partner>&)>& take) {
-                           partners_in_range(run.model, every, 2.4f, 0.9f, threads, take, start);
+                         [&](const PartnerTake& take) {
+                           partners_in_range(search_on(threads, &start), run.model, every, 2.4f,
+                                             0.9f, take);
                          });
   };
   auto neighbours = [&](int threads, const ThreadStarter& start) {
