@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "analysis/search/near_pairs.h"
-#include "analysis/search/partner_search.h"
+#include "analysis/geometry/partner.h"
 
 namespace kz {
 namespace {

@@ -14,6 +14,7 @@
 #include "analysis/geometry/distance_analysis.h"
 #include "analysis/geometry/distance_search.h"
 #include "analysis/search/near_pairs.h"
+#include "analysis/search/ordered_parallel.h"
 #include "analysis/geometry/neighbour_lists.h"
 #include "analysis/rdf/pair_accumulation.h"
 #include "analysis/rdf/pair_histograms.h"
@@ -240,16 +241,15 @@ ThreadStarter refusing_after(int allowed, int& started) {
   };
 }
 
-// Every origin's partners from one way of searching: indices, and with `distances` the
-// distances' bits.
+// Every origin's partners from one way of searching: indices and the distances' bits.
 template <class Search>
-std::string partner_bytes(bool distances, Search search) {
+std::string partner_bytes(Search search) {
   std::string bytes;
   search([&](int i, const auto& found) {
     bytes.append(reinterpret_cast<const char*>(&i), sizeof i);
     for (const Partner& p : found) {
       bytes.append(reinterpret_cast<const char*>(&p.index), sizeof p.index);
-      if (distances) bytes.append(reinterpret_cast<const char*>(&p.d), sizeof p.d);
+      bytes.append(reinterpret_cast<const char*>(&p.d), sizeof p.d);
     }
     bytes += '\n';
     return true;
@@ -265,18 +265,25 @@ TEST(GridSearchEquality, ThreadsThatCannotStart) {
   std::vector<int> every;
   for (int i = 1; i <= run.model.count; ++i) every.push_back(i);
   auto partners = [&](int threads, const ThreadStarter& start) {
-    return partner_bytes(true,
+    return partner_bytes(
                          [&](const PartnerTake& take) {
                            partners_in_range(search_on(threads, &start), run.model, every, 2.4f,
                                              0.9f, take);
                          });
   };
   auto neighbours = [&](int threads, const ThreadStarter& start) {
-    // The plain search gives no distances with the lists.
-    return partner_bytes(
-        false, [&](const std::function<bool(int, const std::vector<Partner>&)>& take) {
-          neighbour_search(run.model.pos, 1, run.model.count, 1.0f, 3.1f, threads, take, start);
-        });
+    ZarnRun r = run;
+    r.search = search_on(threads, &start);
+    const ConsoleRun c = run_on_replies(
+        "1.0\n3.1\n", [&](Console& con) { neighbour_lists(con, r, 1, r.model.count, 2); });
+    std::ostringstream lists;
+    lists << c.out;
+    for (std::size_t k = 0; k < r.neighbours.counts.size(); ++k) {
+      lists << r.neighbours.counts[k] << ":";
+      for (int j : r.neighbours.table[k]) lists << " " << j;
+      lists << "\n";
+    }
+    return lists.str();
   };
   const Accumulated plain = accumulate(run, loop, 0);
   const std::string plain_partners = partners(0, ThreadStarter());
