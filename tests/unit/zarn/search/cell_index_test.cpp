@@ -8,19 +8,14 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "analysis/crystal/pair_distance.h"
 #include "analysis/search/near_pairs.h"
-#include "analysis/geometry/partner.h"
 
 namespace kz {
 namespace {
-
-// The distance of the plain loops.
-float plain_distance(const Vec3& a, const Vec3& b) {
-  const float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-  return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
 
 std::vector<Vec3> random_block(int n, float ex, float ey, float ez, float shift, unsigned seed) {
   std::mt19937 gen(seed);
@@ -61,10 +56,10 @@ void expect_complete(const std::vector<Vec3>& pos, const std::vector<Vec3>& quer
     std::vector<int> seen(pos.size() + 1, 0);
     for_each_near_pair(grid, queries[qi], [&](int k, float d) {
       ++seen[static_cast<std::size_t>(k)];
-      EXPECT_EQ(d, plain_distance(queries[qi], pos[static_cast<std::size_t>(k - 1)]));
+      EXPECT_EQ(d, pair_distance(queries[qi], pos[static_cast<std::size_t>(k - 1)]));
     });
     for (std::size_t k = 1; k <= pos.size(); ++k) {
-      const float d = plain_distance(queries[qi], pos[k - 1]);
+      const float d = pair_distance(queries[qi], pos[k - 1]);
       if (d <= cutoff)
         ASSERT_EQ(seen[k], 1) << what << ": query " << qi << ", atom " << k << ", d " << d;
       else
@@ -104,7 +99,7 @@ TEST(CellIndex, EveryAtomWithinTheCutOffIsACandidate) {
 TEST(CellIndex, CutOffAtAnOccurringDistance) {
   const std::vector<Vec3> pos = sharp_triclinic();
   for (std::size_t k : {1u, 7u, 40u, 100u}) {
-    const double cutoff = plain_distance(pos[0], pos[k]);
+    const double cutoff = pair_distance(pos[0], pos[k]);
     expect_complete(pos, {pos[0]}, cutoff, "cut-off " + std::to_string(cutoff));
   }
 }
@@ -123,7 +118,7 @@ TEST(CellIndex, PartnerExactlyAtTheCutOffAcrossCellBoundaries) {
     pos[1][axis] = q;
     pos[2][axis] = q + cutoff;
     pos[0][axis] = 100.0f;  // stretches the box beyond the partner
-    const double d = plain_distance(pos[1], pos[2]);
+    const double d = pair_distance(pos[1], pos[2]);
     const CellIndex grid(pos, d);
     ASSERT_GE(grid.candidate_bound(pos[1]), grid.candidates(pos[1])) << "trial " << trial;
     bool found = false;
@@ -156,9 +151,25 @@ TEST(CellIndex, NonFiniteInput) {
     EXPECT_FALSE(CellIndex(pos, cutoff).usable()) << cutoff;
 }
 
-// Partners sorted into model order after an unsorted head, whatever the run's length and
-// the number of 9-bit digits of its indices.
+// `count` distinct model indices from 1 to `largest` in random order, `largest` among them
+// (so that the sort meets every digit of it).
+std::vector<int> distinct_indices(std::size_t count, int largest, std::mt19937& gen) {
+  std::vector<int> v;
+  std::unordered_set<int> seen;
+  std::uniform_int_distribution<int> index(1, largest);
+  for (int x = largest; v.size() < count; x = index(gen))
+    if (seen.insert(x).second) v.push_back(x);
+  std::shuffle(v.begin(), v.end(), gen);
+  return v;
+}
+
+// Items sorted into model order after an unsorted head, whatever the run's length and the
+// number of 9-bit digits of its indices.
 TEST(SortByModelIndex, MatchesAComparisonSort) {
+  struct Item {
+    int index;
+    float value;
+  };
   struct Case {
     std::size_t head, n;
     int largest;
@@ -166,30 +177,36 @@ TEST(SortByModelIndex, MatchesAComparisonSort) {
   std::mt19937 gen(5);
   for (const Case& c : {Case{0, 0, 10}, Case{3, 5, 10}, Case{0, 255, 400}, Case{7, 256, 511},
                         Case{2, 300, 511}, Case{0, 3000, 189000}, Case{1, 5000, 1 << 27}}) {
-    std::vector<int> pool(static_cast<std::size_t>(c.largest));
-    for (int k = 0; k < c.largest; ++k) pool[static_cast<std::size_t>(k)] = k + 1;
-    std::shuffle(pool.begin(), pool.end(), gen);
-    std::vector<Partner> v;
-    for (std::size_t i = 0; i < c.head + c.n; ++i)
-      v.push_back(Partner{pool[i], static_cast<float>(pool[i]) * 0.5f});
-    std::vector<Partner> want = v;
+    std::vector<Item> v;
+    for (const int k : distinct_indices(c.head + c.n, c.largest, gen))
+      v.push_back(Item{k, static_cast<float>(k) * 0.5f});
+    std::vector<Item> want = v;
     std::sort(want.begin() + static_cast<std::ptrdiff_t>(c.head), want.end(),
-              [](const Partner& a, const Partner& b) { return a.index < b.index; });
-    std::vector<Partner> scratch;
-    sort_by_model_index(v, c.head, scratch, [](const Partner& p) { return p.index; });
+              [](const Item& a, const Item& b) { return a.index < b.index; });
+    std::vector<Item> scratch;
+    sort_by_model_index(v, c.head, scratch, [](const Item& x) { return x.index; });
     for (std::size_t i = 0; i < v.size(); ++i) {
       ASSERT_EQ(v[i].index, want[i].index) << c.n << " at " << i;
-      ASSERT_EQ(v[i].d, want[i].d) << c.n << " at " << i;
+      ASSERT_EQ(v[i].value, want[i].value) << c.n << " at " << i;
     }
   }
 }
 
-// Narrowing pays only when the cells are small against the block.
-TEST(CellIndex, CellsFollowTheCutOff) {
-  const std::vector<Vec3> pos = random_block(5000, 60, 60, 60, 0, 11);
-  const CellIndex small(pos, 4.0), large(pos, 100.0);
-  EXPECT_GE(small.cells(0), 10);
-  EXPECT_LE(large.cells(0), 2);
+// Whatever the size of the cells: with a cut-off small against the block a query has a
+// small share of the atoms as candidates, and a cut-off far below the atoms' spacing does
+// not grow the grid beyond a few cells per atom.
+TEST(CellIndex, NarrowsTheCandidatesWithinAFewCellsPerAtom) {
+  const std::vector<Vec3> pos = random_block(20000, 100, 100, 100, 0, 11);
+  const CellIndex grid(pos, 4.0);
+  std::size_t candidates = 0, queries = 0;
+  for (std::size_t k = 0; k < pos.size(); k += 40, ++queries) candidates += grid.candidates(pos[k]);
+  // About 5 atoms lie within 4 A of each; even cells 3 cut-offs wide would give ~900.
+  EXPECT_LT(candidates, queries * pos.size() / 16);
+  for (double cutoff : {1e-3, 0.0}) {
+    const CellIndex fine(pos, cutoff);
+    const double cells = static_cast<double>(fine.cells(0)) * fine.cells(1) * fine.cells(2);
+    EXPECT_LE(cells, 4.0 * static_cast<double>(pos.size())) << cutoff;
+  }
 }
 
 }  // namespace
