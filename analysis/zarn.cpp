@@ -90,7 +90,7 @@ void read_cell_and_build_model(Console& con, ZarnRun& run) {
 void zarn(Console& con) {
   prog_header(con, "ZARN", "Do model calculations on a zarn", "Tolvane", "12-10-90", 1);
   ZarnRun run;
-  run.search.threads = search_threads();
+  run.search = PairSearch{PairSearch::Method::kGrid, search_threads(), nullptr};
   start_up(con, run);
   read_cell_and_build_model(con, run);
 

@@ -3,7 +3,9 @@
 //   bench_pairs histograms FILE LAYERS RMAX DR THREADS
 //   bench_pairs distances  FILE LAYERS A B THREADS
 //
-// THREADS 0 runs the plain loop, n >= 1 the grid search on n threads. The structure file
+// THREADS 0 runs the plain loop, n >= 1 the grid search on n threads: the two
+// implementations of the analysis program's pair search, each through the analysis that
+// uses it (accumulate_pairs, partners_in_range) with its PairSearch. The structure file
 // is read and the model built as the program does (its console output is discarded);
 // only the search is timed. Prints one line: the seconds, the number of pairs found and a
 // checksum of every result bit, so that runs can be compared for equality.
