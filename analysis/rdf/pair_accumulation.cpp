@@ -6,13 +6,18 @@
 #include <cstdint>
 #include <limits>
 
+#include "analysis/capacities.h"
 #include "analysis/search/pair_search.h"
 
 namespace kz {
 namespace {
 
 // The item of a pair closer than rmin: counted nowhere, it raises the below-minimum flag.
+// Its top bit is set, and no bin's is: the histograms hold fewer than 2^31 values.
 constexpr std::uint32_t kBelowMinimum = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint32_t kTopBit = std::uint32_t{1} << 31;
+static_assert(std::size_t{kMaxTypes} * kMaxTypes * (kMaxRdfPoints + 1) < kTopBit,
+              "every bin's offset fits in 31 bits");
 
 // Where the pairs of the histograms go: the bin of a pair within the rows of its origin's
 // type, and the rows themselves.
@@ -75,6 +80,15 @@ class CountedPairs {
     if (loop_.progress) loop_.progress(loop_.model.cell_atom(u));
     float* const rows = bins_.rows(u);
     const float factor = loop_.norm_factor[static_cast<std::size_t>(bins_.type(u) - 1)];
+    // One pass that ORs the items together (vectorised) tells whether any is the flag's;
+    // only then is each item tested. The pass also brings the items into the cache, which
+    // the adds, one bin after another, would otherwise wait for.
+    Item any = 0;
+    for (const Item offset : offsets) any |= offset;
+    if ((any & kTopBit) == 0) {
+      for (const Item offset : offsets) rows[offset] += factor;
+      return true;
+    }
     for (const Item offset : offsets) {
       if (offset == kBelowMinimum)
         below_minimum_ = true;

@@ -1,7 +1,6 @@
 // Candidate partners of one point from the grid, with distances exactly as the plain loops.
 #pragma once
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <vector>
 
