@@ -31,8 +31,9 @@ namespace kz {
 //       false stops the search (no later origin is taken).
 //
 // The plain loop meets the pairs in the written order, origins in order and k = 1..n
-// ascending; the grid hands take exactly the items of the plain loop, so that every
-// result is the same bits. A reach that is not finite gives the plain loop.
+// ascending; the grid hands take the plain loop's items (in its order where kModelOrder
+// asks for it), so that every result is the same bits. A reach that is not finite gives
+// the plain loop.
 template <class Visitor>
 void search_pairs(const PairSearch& search, const std::vector<Vec3>& positions,
                   const std::vector<int>& origins, double reach, Visitor& visitor) {
