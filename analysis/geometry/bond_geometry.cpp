@@ -7,7 +7,7 @@
 
 #include "Model/free_format.h"
 #include "analysis/crystal/linear_algebra.h"
-#include "analysis/crystal/pair_distance.h"
+#include "analysis/crystal/dist3.h"
 
 namespace kz {
 namespace {
@@ -20,7 +20,7 @@ bool bond_cosine(const Vec3& b, const Vec3& a, const Vec3& c, float& cosine) {
   Vec3 b_to_c{};
   vec_diff(b, a, b_to_a);
   vec_diff(b, c, b_to_c);
-  const float lengths = pair_distance(b, a) * pair_distance(b, c);
+  const float lengths = dist3(b, a) * dist3(b, c);
   if (lengths == 0.0f) return false;
   cosine = dot3(b_to_a, b_to_c) / lengths;
   return true;

@@ -14,7 +14,7 @@ namespace kz {
 using PartnerTake = std::function<bool(int i, Span<Partner> partners)>;
 
 // take(i, partners) for each origin atom i of `origins` in order, with every model atom
-// j = 1..natmod, i itself included, whose distance d = pair_distance from model atom i
+// j = 1..natmod, i itself included, whose distance d = dist3 from model atom i
 // satisfies |d - centre| < half_width, in increasing j, each with its d. Searched by
 // `search`: the plain loop and the grid give the same atoms and the same bits.
 void partners_in_range(const PairSearch& search, const ModelAtoms& model,

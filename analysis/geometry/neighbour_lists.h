@@ -9,7 +9,7 @@ namespace kz {
 // Asks for the bond-length range by `option` (1: maximum only, minimum 0; 2: minimum and
 // maximum; 3: not programmed, the range stays; any other: "illegal option" and a stop,
 // status 1), then fills the lists of the model atoms first..last: the neighbours of atom i
-// are the other model atoms whose distance (pair_distance) from it lies in rmin..rmax,
+// are the other model atoms whose distance (dist3) from it lies in rmin..rmax,
 // both ends included, in increasing index order, found by the run's pair search. An atom
 // with more than kMaxNeighbours neighbours is named, and the range is asked again
 // (option 1: the maximum; else both) until every list fits.

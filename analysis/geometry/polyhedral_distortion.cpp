@@ -17,7 +17,7 @@
 #include "analysis/geometry/bond_geometry.h"
 #include "analysis/geometry/echoed_records.h"
 #include "analysis/crystal/linear_algebra.h"
-#include "analysis/crystal/pair_distance.h"
+#include "analysis/crystal/dist3.h"
 #include "analysis/geometry/neighbour_lists.h"
 #include "analysis/geometry/polyhedron_volume.h"
 
@@ -94,7 +94,7 @@ void angle_statistics(Console& con, const ZarnRun& run, int i, int n, float regu
     for (int k = j + 1; k <= n; ++k) {
       const int cj = lists.neighbour(i, j);
       const int ck = lists.neighbour(i, k);
-      const float oo = pair_distance(at(cj), at(ck));
+      const float oo = dist3(at(cj), at(ck));
       float cosine = 0.0f;
       if (!bond_cosine(at(i), at(cj), at(ck), cosine)) {
         // A corner on the central atom: the angle is 0/0.
@@ -221,7 +221,7 @@ void analyse_atom(Console& con, std::ostream& file, const ZarnRun& run, int i, i
   float square_sum = 0.0f;
   for (int k = 1; k <= n; ++k) {
     corners.push_back(run.model.pos[static_cast<std::size_t>(lists.neighbour(i, k) - 1)]);
-    const float d = pair_distance(centre, corners.back());
+    const float d = dist3(centre, corners.back());
     lengths.push_back(d);
     write_free(con.out, d);
     length_sum = length_sum + d;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "analysis/crystal/linear_algebra.h"
-#include "analysis/crystal/pair_distance.h"
+#include "analysis/crystal/dist3.h"
 
 namespace kz {
 namespace {
@@ -38,7 +38,7 @@ std::array<int, 5> corner_order(const std::array<Vec3, 6>& corners, int l) {
   if (l <= 5) order[static_cast<std::size_t>(l - 1)] = 6;
   const Vec3& from = corners[static_cast<std::size_t>(l - 1)];
   const auto distance = [&](int corner) {
-    return pair_distance(corners[static_cast<std::size_t>(corner - 1)], from);
+    return dist3(corners[static_cast<std::size_t>(corner - 1)], from);
   };
   // One pass: x is the corner at p when the sweep for p begins and is not updated
   // within the sweep, though the corner at p may change.

@@ -31,7 +31,7 @@ struct PairLoop {
 
 // Adds every pair (u, k) with u an origin atom and k any other model atom to hist(p, q, m),
 // p and q the types of u and k:
-//   d = pair_distance of their positions; d < rmin: not counted, and the result is true
+//   d = dist3 of their positions; d < rmin: not counted, and the result is true
 //       (below-minimum flag);
 //   m = d/dr truncated, counted only when d/dr < npoints (a NaN distance never counts);
 //   contribution norm_factor[p-1], or with weighting

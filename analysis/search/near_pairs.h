@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "analysis/crystal/pair_distance.h"
+#include "analysis/crystal/dist3.h"
 #include "analysis/search/cell_index.h"
 
 namespace kz {
@@ -59,7 +59,7 @@ void for_each_near_pair(const CellIndex& grid, const Vec3& o, OnPair&& on_pair) 
                       for (int s = 0; s < n; s += kBlock) {
                         const int m = std::min(kBlock, n - s);
                         for (int t = 0; t < m; ++t)
-                          d[t] = pair_distance(ox, oy, oz, x[s + t], y[s + t], z[s + t]);
+                          d[t] = dist3(ox, oy, oz, x[s + t], y[s + t], z[s + t]);
                         for (int t = 0; t < m; ++t) on_pair(index[s + t], d[t]);
                       }
                     });

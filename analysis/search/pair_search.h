@@ -12,7 +12,7 @@ namespace kz {
 
 // A pair search visits the pairs (i, k) of every origin atom i (model index) of `origins`
 // with every model atom k = 1..positions.size(), i itself included, where d is
-// pair_distance of their positions. A Visitor says what a pair is worth and takes the
+// dist3 of their positions. A Visitor says what a pair is worth and takes the
 // kept pairs of one origin at a time:
 //
 //   using Item = ...;                  what keep makes of a kept pair

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "analysis/crystal/pair_distance.h"
+#include "analysis/crystal/dist3.h"
 #include "analysis/crystal/vec3.h"
 #include "analysis/search/span.h"
 
@@ -22,7 +22,7 @@ void plain_pair_search(const std::vector<Vec3>& positions, const std::vector<int
     const Vec3 p = pos[i - 1];
     items.clear();
     for (int k = 1; k <= n; ++k) {
-      visitor.keep(i, k, pair_distance(p, pos[k - 1]), items);
+      visitor.keep(i, k, dist3(p, pos[k - 1]), items);
     }
     if (!visitor.take(i, Span<Item>(items))) return;
   }

@@ -6,7 +6,7 @@
 
 #include "Model/run_stop.h"
 #include "analysis/crystal/linear_algebra.h"
-#include "analysis/crystal/pair_distance.h"
+#include "analysis/crystal/dist3.h"
 #include "tests/unit/scripted_console.h"
 
 namespace kz {
@@ -25,9 +25,9 @@ TEST(Vectors, DotDistDiffInComponentOrder) {
   EXPECT_EQ(dot3({1.0f, 1e8f, -1e8f}, {1.0f, 1.0f, 1.0f}), 0.0f);
   EXPECT_EQ(dot3({1, 2, 3}, {4, 5, 6}), 32.0f);
   EXPECT_EQ(dot3({1, 2, 3}, {1, 2, 3}), 14.0f);
-  EXPECT_EQ(pair_distance({1, 2, 3}, {4, 6, 8}), std::sqrt(50.0f));
-  EXPECT_EQ(pair_distance({4, 6, 8}, {1, 2, 3}), std::sqrt(50.0f));
-  EXPECT_EQ(pair_distance({1, 2, 3}, {1, 2, 3}), 0.0f);
+  EXPECT_EQ(dist3({1, 2, 3}, {4, 6, 8}), std::sqrt(50.0f));
+  EXPECT_EQ(dist3({4, 6, 8}, {1, 2, 3}), std::sqrt(50.0f));
+  EXPECT_EQ(dist3({1, 2, 3}, {1, 2, 3}), 0.0f);
   Vec3 c{};
   vec_diff({1, 2, 3}, {4, 6, 8}, c);  // from the first point to the second
   EXPECT_EQ(c, (Vec3{3, 4, 5}));

@@ -11,7 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "analysis/crystal/pair_distance.h"
+#include "analysis/crystal/dist3.h"
 #include "analysis/search/near_pairs.h"
 
 namespace kz {
@@ -56,10 +56,10 @@ void expect_complete(const std::vector<Vec3>& pos, const std::vector<Vec3>& quer
     std::vector<int> seen(pos.size() + 1, 0);
     for_each_near_pair(grid, queries[qi], [&](int k, float d) {
       ++seen[static_cast<std::size_t>(k)];
-      EXPECT_EQ(d, pair_distance(queries[qi], pos[static_cast<std::size_t>(k - 1)]));
+      EXPECT_EQ(d, dist3(queries[qi], pos[static_cast<std::size_t>(k - 1)]));
     });
     for (std::size_t k = 1; k <= pos.size(); ++k) {
-      const float d = pair_distance(queries[qi], pos[k - 1]);
+      const float d = dist3(queries[qi], pos[k - 1]);
       if (d <= cutoff)
         ASSERT_EQ(seen[k], 1) << what << ": query " << qi << ", atom " << k << ", d " << d;
       else
@@ -99,7 +99,7 @@ TEST(CellIndex, EveryAtomWithinTheCutOffIsACandidate) {
 TEST(CellIndex, CutOffAtAnOccurringDistance) {
   const std::vector<Vec3> pos = sharp_triclinic();
   for (std::size_t k : {1u, 7u, 40u, 100u}) {
-    const double cutoff = pair_distance(pos[0], pos[k]);
+    const double cutoff = dist3(pos[0], pos[k]);
     expect_complete(pos, {pos[0]}, cutoff, "cut-off " + std::to_string(cutoff));
   }
 }
@@ -118,7 +118,7 @@ TEST(CellIndex, PartnerExactlyAtTheCutOffAcrossCellBoundaries) {
     pos[1][axis] = q;
     pos[2][axis] = q + cutoff;
     pos[0][axis] = 100.0f;  // stretches the box beyond the partner
-    const double d = pair_distance(pos[1], pos[2]);
+    const double d = dist3(pos[1], pos[2]);
     const CellIndex grid(pos, d);
     ASSERT_GE(grid.candidate_bound(pos[1]), grid.candidates(pos[1])) << "trial " << trial;
     bool found = false;

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/crystal/pair_distance.h"
+#include "analysis/crystal/dist3.h"
 #include "analysis/geometry/distance_analysis.h"
 #include "analysis/geometry/distance_search.h"
 #include "analysis/geometry/neighbour_lists.h"
@@ -192,7 +192,7 @@ Accumulated written_order(const ZarnRun& run, const PairLoopSettings& s) {
     const int p = m.type[static_cast<std::size_t>(u - 1)];
     for (int k = 1; k <= m.count; ++k) {
       if (k == u) continue;
-      const float d = pair_distance(m.pos[static_cast<std::size_t>(u - 1)],
+      const float d = dist3(m.pos[static_cast<std::size_t>(u - 1)],
                                     m.pos[static_cast<std::size_t>(k - 1)]);
       if (d < s.rmin) {
         a.below_minimum = true;
@@ -239,7 +239,7 @@ TYPED_TEST(PairSearchEquality, Histograms) {
     float nearest = 1e30f;
     const Vec3& first = run.model.pos[static_cast<std::size_t>(run.origin_first() - 1)];
     for (const Vec3& p : run.model.pos) {
-      const float d = pair_distance(first, p);
+      const float d = dist3(first, p);
       if (d > 0.0f && d < nearest) nearest = d;
     }
     for (Settings s : settings) {
@@ -325,7 +325,7 @@ PartnerBytes written_order_partners(const ModelAtoms& model, const std::vector<i
   for (int i : origins) {
     bytes.append(reinterpret_cast<const char*>(&i), sizeof i);
     for (int j = 1; j <= model.count; ++j) {
-      const float d = pair_distance(model.pos[static_cast<std::size_t>(i - 1)],
+      const float d = dist3(model.pos[static_cast<std::size_t>(i - 1)],
                                     model.pos[static_cast<std::size_t>(j - 1)]);
       if (std::fabs(d - centre) < half_width) append_partner(bytes, j, d);
     }

@@ -11,13 +11,13 @@ namespace kz {
 // its square, so the distance from a to b and from b to a are the same bits. Every pair
 // search, the plain loop and the grid, and every geometry routine computes its distances
 // here, so that the searches agree bit for bit.
-inline float pair_distance(float ax, float ay, float az, float bx, float by, float bz) {
+inline float dist3(float ax, float ay, float az, float bx, float by, float bz) {
   const float dx = ax - bx, dy = ay - by, dz = az - bz;
   return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-inline float pair_distance(const Vec3& a, const Vec3& b) {
-  return pair_distance(a[0], a[1], a[2], b[0], b[1], b[2]);
+inline float dist3(const Vec3& a, const Vec3& b) {
+  return dist3(a[0], a[1], a[2], b[0], b[1], b[2]);
 }
 
 }  // namespace kz
