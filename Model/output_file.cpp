@@ -176,11 +176,7 @@ int OutputFile::start_staging(const std::string& name, bool own_stream) {
   target_mode_ = st.st_mode;
   target_uid_ = st.st_uid;
   target_gid_ = st.st_gid;
-  if (own_stream) {
-    fd_ = fd;
-    buffer_.attach(fd);
-    stream_.rdbuf(&buffer_);
-  }
+  if (own_stream) attach_stream(fd);
   return 0;
 }
 
@@ -200,14 +196,18 @@ int OutputFile::create_exclusive(const std::string& name) {
   }
   state_ = State::kStream;
   numbered_ = true;
-  fd_ = fd;
   target_ = name;
   written_ = name;
   written_dev_ = created.st_dev;
   written_ino_ = created.st_ino;
+  attach_stream(fd);
+  return 0;
+}
+
+void OutputFile::attach_stream(int fd) {
+  fd_ = fd;
   buffer_.attach(fd);
   stream_.rdbuf(&buffer_);
-  return 0;
 }
 
 int OutputFile::finish_staged(int fd) {

@@ -83,6 +83,8 @@ class OutputFile {
   enum class State { kClosed, kStream, kWriter };
   int start_staging(const std::string& name, bool own_stream);
   int finish_staged(int fd);
+  // The records written to the stream go to `fd`, which the file now owns.
+  void attach_stream(int fd);
   void remove_written();
 
   State state_ = State::kClosed;

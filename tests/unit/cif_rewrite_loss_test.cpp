@@ -23,6 +23,7 @@
 #include "Model/run_stop.h"
 #include "converter/cif_fixup.h"
 #include "scratch_dir.h"
+#include "unprivileged_user.h"
 #include "tests/unit/scripted_console.h"
 
 // Fault injection. The converter's file calls resolve to these definitions in the test
@@ -273,17 +274,6 @@ TEST(CifRewriteLoss, NoSpaceAtAnySizeKeepsTheOriginal) {
     EXPECT_EQ(dir.read("p.cif"), kOriginal);
     EXPECT_EQ(names_in(dir), std::set<std::string>{"p.cif"});
   }
-}
-
-// An unprivileged user to run a child as, when the test runs as root (0: run as is).
-// Returns false when there is none.
-bool unprivileged_user(uid_t& user) {
-  user = 0;
-  if (::geteuid() != 0) return true;
-  const passwd* nobody = ::getpwnam("nobody");
-  if (nobody == nullptr) return false;
-  user = nobody->pw_uid;
-  return true;
 }
 
 TEST(CifRewriteLoss, ReadOnlyDirectoryKeepsTheOriginal) {

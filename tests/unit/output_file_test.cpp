@@ -12,6 +12,7 @@
 #include <string>
 
 #include "scratch_dir.h"
+#include "unprivileged_user.h"
 #include "size_limited_child.h"
 
 namespace kz {
@@ -31,17 +32,6 @@ mode_t mode_of(const string& path) {
   struct stat st {};
   ::stat(path.c_str(), &st);
   return st.st_mode & 07777;
-}
-
-// An unprivileged user to run a child as when the test runs as root (0: run as is);
-// false when there is none.
-bool unprivileged_user(uid_t& user) {
-  user = 0;
-  if (::geteuid() != 0) return true;
-  const passwd* nobody = ::getpwnam("nobody");
-  if (nobody == nullptr) return false;
-  user = nobody->pw_uid;
-  return true;
 }
 
 // Replaces `name` with `content` under a file-size limit; returns the start's and the
