@@ -1,6 +1,7 @@
 // The analysis program's main routine: start-up and its steps in their fixed order.
 #include "analysis/zarn.h"
 
+#include <fstream>
 #include <string>
 
 #include "Model/file_utils.h"
@@ -81,8 +82,14 @@ void start_up(Console& con, ZarnRun& run) {
 
 const char kSkipRdfQuestion[] = " Give 2 to skip RDF calculations or 1 otherwise (1) > ";
 
+void read_structure_file_named(Console& con, const std::string& name, ZarnRun& run) {
+  std::ifstream file(name, std::ios::binary);
+  if (!file.is_open()) throw RunTimeError("cannot open the file " + name);
+  read_structure_file(con, file, name, run);
+}
+
 void read_cell_and_build_model(Console& con, ZarnRun& run) {
-  read_structure_file(con, run);
+  read_structure_file_named(con, run.structure_file_name, run);
   cell_summary(con, run);
   build_model(con, run);
 }

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -46,7 +47,8 @@ ZarnRun load(const std::string& file, int layers) {
   std::istringstream in("\n" + std::to_string(layers) + "\n");
   std::ostringstream out;
   kz::Console con{in, out};
-  kz::read_structure_file(con, run);
+  std::ifstream structure(file, std::ios::binary);
+  kz::read_structure_file(con, structure, file, run);
   kz::cell_summary(con, run);
   kz::build_model(con, run);
   return run;

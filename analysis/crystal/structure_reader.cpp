@@ -2,7 +2,7 @@
 #include "analysis/crystal/structure_reader.h"
 
 #include <algorithm>
-#include <fstream>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -33,10 +33,8 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 // it with its message on the console (read_file_record).
 class StructureRecords {
  public:
-  StructureRecords(std::ostream& out, const std::string& name)
-      : out_(out), name_(name), file_(name, std::ios::binary) {
-    if (!file_.is_open()) throw RunTimeError("cannot open the file " + name);
-  }
+  StructureRecords(std::istream& file, std::ostream& out, const std::string& name)
+      : out_(out), name_(name), file_(file) {}
 
   // The next record without its line end (a DOS line end too), cut to its first `keep`
   // characters.
@@ -70,7 +68,7 @@ class StructureRecords {
  private:
   std::ostream& out_;
   std::string name_;
-  std::ifstream file_;
+  std::istream& file_;
 };
 
 // Unchecked reads of one item of a record: a missing or unconvertible value ends the run.
@@ -328,8 +326,9 @@ void set_multiplicities(Console& con, ZarnRun& run) {
 
 }  // namespace
 
-void read_structure_file(Console& con, ZarnRun& run) {
-  StructureRecords records(con.out, run.structure_file_name);
+void read_structure_file(Console& con, std::istream& file, const std::string& name,
+                         ZarnRun& run) {
+  StructureRecords records(file, con.out, name);
   run.title = fixed(records.next(kTitleField), kTitleField);
   read_counts(con, records, run);
   report_modes(con, run);

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -14,16 +13,8 @@
 #include "analysis/crystal/model_builder.h"
 #include "analysis/run_state.h"
 #include "analysis/crystal/structure_reader.h"
-#include "tests/fuzz/private_dir.h"
 
 namespace {
-
-// The structure file in a private directory, rewritten for every input.
-const std::string& structure_file() {
-  static const kz_fuzz::PrivateDir dir("zarn");
-  static const std::string name = dir.path + "/input.zarn";
-  return name;
-}
 
 // Replies: the end of the singular-matrix pause, "Give CR" or the re-boxing answer, then
 // layers until a model fits (a model of 0 layers always does).
@@ -32,19 +23,14 @@ const char* const kReplies[] = {"\n1\n1\n0\n", "\n2\n0\n", "\n\n1\n2\n0\n", "x\n
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& name = structure_file();
-  {
-    std::ofstream f(name, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    if (!f) std::abort();
-  }
+  std::istringstream file(std::string(reinterpret_cast<const char*>(data), size));
   std::istringstream in(kReplies[size % 4]);
   std::ostringstream out;
   kz::Console con{in, out};
   kz::ZarnRun run;
-  run.structure_file_name = name;
+  run.structure_file_name = "input.zarn";
   try {
-    kz::read_structure_file(con, run);
+    kz::read_structure_file(con, file, run.structure_file_name, run);
     // What the reader lets through fits the tables (a negative type count passes it with
     // no types: the summary stops on it).
     if (run.natoms < 0 || run.natoms > kz::kMaxCellAtoms) std::abort();
