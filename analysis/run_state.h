@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/capacities.h"
+#include "analysis/crystal/model_atoms.h"
 #include "analysis/geometry/distance_state.h"
 #include "analysis/geometry/neighbour_state.h"
 #include "analysis/crystal/vec3.h"
@@ -56,23 +57,6 @@ struct UnitCell {
   float dmax = 0.0f;  // longest body diagonal
 };
 
-// The model crystal: f x f x f copies of the cell, f = 2L+1, each holding the cell's atoms
-// in their order.
-struct ModelAtoms {
-  int layers = 0;          // L
-  int f = 1;               // 2L+1
-  int atoms_per_cell = 0;  // the cell's atoms (natoms)
-  int count = 0;           // number of model atoms (natmod)
-  int origin_cell = 1;     // index of the central cell
-  std::vector<Vec3> pos;   // Cartesian positions, Angstrom; model atom k is pos[k-1]
-  std::vector<int> type;   // types; model atom k is type[k-1]
-
-  // The cell atom (1..atoms_per_cell) of which model atom k is a copy.
-  int cell_atom(int k) const { return (k - 1) % atoms_per_cell + 1; }
-  // The model cell (1..f^3) that holds model atom k.
-  int cell_of(int k) const { return (k - 1) / atoms_per_cell + 1; }
-};
-
 // Settings of the distribution functions.
 struct RdfSettings {
   float rmax = 10.0f;   // Angstrom
@@ -110,8 +94,7 @@ struct ZarnRun {
   std::string full_name;            // the structure file's full path
 
   // Header values of the structure file.
-  std::string title = std::string(70, ' ');        // first record, 70 characters
-  std::string block_title = std::string(70, ' ');  // title of every .RDF block
+  std::string title = std::string(70, ' ');  // first record, 70 characters
   int cell_mode = 0;        // 0 molecule, 1 three cell vectors, 2 lattice parameters
   int coord_mode = 0;       // 1 Cartesian, 2 fractional
   int natoms = 0;           // atoms in the cell
@@ -147,9 +130,6 @@ struct ZarnRun {
   bool is_crystal() const { return cell_mode != 0; }
   AtomType& type(int t) { return atom_types[static_cast<std::size_t>(t - 1)]; }
   const AtomType& type(int t) const { return atom_types[static_cast<std::size_t>(t - 1)]; }
-  // Model index range of the origin cell's atoms.
-  int origin_first() const { return (model.origin_cell - 1) * natoms + 1; }
-  int origin_last() const { return model.origin_cell * natoms; }
 };
 
 }  // namespace kz

@@ -73,8 +73,8 @@ int histograms(const ZarnRun& run, float rmax, float dr, int threads) {
     factor.push_back(1.0f / (static_cast<float>(t.count) * dr));
   for (const kz::CellAtom& a : run.cell_atoms) weights.push_back(a.weight);
   const kz::PairLoop loop{run.model,
-                          run.origin_first(),
-                          run.origin_last(),
+                          run.model.origin_first(),
+                          run.model.origin_last(),
                           kz::PairLoopSettings{dr, dr, npoints, run.weighting_mode},
                           factor,
                           weights,
@@ -100,7 +100,7 @@ int distances(const ZarnRun& run, float a, float b, int threads) {
   const float centre = b > a ? (b + a) * 0.5f : a;
   const float half_width = b > a ? (b - a) * 0.5f : b;
   std::vector<int> origins;
-  for (int i = 1; i <= run.model.count; ++i) origins.push_back(i);
+  for (int i = 1; i <= run.model.count(); ++i) origins.push_back(i);
   long long pairs = 0;
   Checksum sum;
   const auto start = std::chrono::steady_clock::now();
@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
   const float y = std::strtof(argv[5], nullptr);
   const int threads = std::atoi(argv[6]);
   std::fprintf(stderr, "%s: %d atoms per cell, %d model atoms\n", argv[2], run.natoms,
-               run.model.count);
+               run.model.count());
   if (what == "histograms") return histograms(run, x, y, threads);
   if (what == "distances") return distances(run, x, y, threads);
   std::fprintf(stderr, "unknown search %s\n", what.c_str());

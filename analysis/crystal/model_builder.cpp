@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "Model/fixed_text.h"
 #include "Model/fortran_format.h"
 #include "Model/free_format.h"
 #include "Model/labelled_print.h"
@@ -11,8 +10,6 @@
 
 namespace kz {
 namespace {
-
-constexpr std::size_t kBlockTitleField = 70;
 
 // A non-negative whole number of any size in decimal digits: the sizes of a model of
 // many layers exceed every integer type (f^3 alone can need 96 bits), and they are
@@ -88,7 +85,7 @@ bool report_model_size(Console& con, int natoms, int layers) {
 }
 
 // Asks for the number of layers of a crystal until its model fits. Each time prints
-// the distance limits and the model's size, and makes the block title.
+// the distance limits and the model's size.
 int ask_layers(Console& con, ZarnRun& run) {
   const UnitCell& cell = run.cell;
   for (;;) {
@@ -103,12 +100,7 @@ int ask_layers(Console& con, ZarnRun& run) {
       read_console_int(con, layers);
     } while (layers < 0);
 
-    const std::string reliable =
-        " Maximum reliable r = " + fmt_g(static_cast<float>(layers) * cell.dmin, 13, 6);
-    con.out << reliable << "\n";
-    run.block_title = fixed(trim_right(run.structure_file_name) + " : " +
-                                fixed(reliable, kBlockTitleField),
-                            kBlockTitleField);
+    con.out << reliable_r_text(layers, cell.dmin) << "\n";
     const float next_layer = static_cast<float>(static_cast<long long>(layers) + 1);
     con.out << " Maximum possible r = " << fmt_g(next_layer * cell.dmax, 13, 6) << "\n";
     if (!report_model_size(con, run.natoms, layers)) return layers;
@@ -120,13 +112,16 @@ int ask_layers(Console& con, ZarnRun& run) {
 void fill_model(ZarnRun& run) {
   ModelAtoms& model = run.model;
   const auto& vectors = run.cell.vectors;
+  const int f = model.f();
+  // The accepted model holds at most kMaxModelAtoms atoms, so this fits.
+  const std::size_t count = run.cell_atoms.size() * static_cast<std::size_t>(model.cells());
   model.pos.clear();
   model.type.clear();
-  model.pos.reserve(static_cast<std::size_t>(model.count));
-  model.type.reserve(static_cast<std::size_t>(model.count));
-  for (int t = 1; t <= model.f; ++t) {
-    for (int u = 1; u <= model.f; ++u) {
-      for (int v = 1; v <= model.f; ++v) {
+  model.pos.reserve(count);
+  model.type.reserve(count);
+  for (int t = 1; t <= f; ++t) {
+    for (int u = 1; u <= f; ++u) {
+      for (int v = 1; v <= f; ++v) {
         Vec3 shift{};
         for (int k = 0; k < 3; ++k)
           shift[k] = static_cast<float>(t - 1) * vectors[0][k] +
@@ -144,6 +139,10 @@ void fill_model(ZarnRun& run) {
 
 }  // namespace
 
+std::string reliable_r_text(int layers, float dmin) {
+  return " Maximum reliable r = " + fmt_g(static_cast<float>(layers) * dmin, 13, 6);
+}
+
 void build_model(Console& con, ZarnRun& run) {
   ModelAtoms& model = run.model;
   if (run.is_crystal()) {
@@ -152,14 +151,8 @@ void build_model(Console& con, ZarnRun& run) {
     model.layers = 0;
     report_model_size(con, run.natoms, 0);
   }
-  // The accepted model holds at most kMaxModelAtoms atoms, so these fit.
-  model.f = 2 * model.layers + 1;
-  const int cells = model.f * model.f * model.f;
-  model.atoms_per_cell = run.natoms;
-  model.count = run.natoms * cells;
   fill_model(run);
-  model.origin_cell = cells / 2 + 1;
-  pr_int(con.out, "Origin cell index = ", model.origin_cell);
+  pr_int(con.out, "Origin cell index = ", model.origin_cell());
 }
 
 }  // namespace kz

@@ -84,8 +84,8 @@ void write_layer_warning(std::ostream& out) {
 }
 
 void bond_angle_analysis(Console& con, ZarnRun& run) {
-  const int first = run.origin_first();
-  const int last = run.origin_last();
+  const int first = run.model.origin_first();
+  const int last = run.model.origin_last();
   write_free(con.out, "Bond angle A-B-C analysis will be restricted to",
              "atoms B which are in the origin cell.");
   if (run.model.layers <= 0) write_layer_warning(con.out);

@@ -122,11 +122,11 @@ bool distance_pass(Console& con, ZarnRun& run) {
 
   if (st.first_pass) {
     if (st.origin_option == 1) {
-      st.first = run.origin_first();
-      st.last = run.origin_last();
+      st.first = run.model.origin_first();
+      st.last = run.model.origin_last();
     } else {
       st.first = 1;
-      st.last = run.model.count;
+      st.last = run.model.count();
     }
     st.first_pass = false;
   }

@@ -88,7 +88,7 @@ void neighbour_lists(Console& con, ZarnRun& run, int first, int last, int option
     write_free(con.out, "illegal option");
     throw ProgramStop{kExitError};
   }
-  const std::size_t natmod = static_cast<std::size_t>(run.model.count);
+  const std::size_t natmod = static_cast<std::size_t>(run.model.count());
   if (lists.counts.size() < natmod) {
     lists.counts.resize(natmod, 0);
     lists.table.resize(natmod, std::array<int, kMaxNeighbours>{});

@@ -300,8 +300,8 @@ void distort_poly(Console& con, const ZarnRun& run, int first, int last) {
 }
 
 void polyhedral_analysis(Console& con, ZarnRun& run) {
-  const int first = run.origin_first();
-  const int last = run.origin_last();
+  const int first = run.model.origin_first();
+  const int last = run.model.origin_last();
   write_free(con.out, "Analysis will be restricted to origin atoms", " in the origin cell");
   if (run.model.layers <= 0) write_layer_warning(con.out);
   if (run.neighbours.from_bond_angles) {

@@ -26,7 +26,7 @@ void write_coords(Console& con, ZarnRun& run) {
   write_free(file, "Coords file calculated by program ZARN");
   write_free(file, "Input file: ", trim_right(run.full_name));
   write_free(file, "Title: ", trim_right(run.title));
-  const int count = run.model.count;
+  const int count = run.model.count();
   const int width = len_int(count);
   for (int k = 1; k <= count; ++k) {
     const std::size_t i = static_cast<std::size_t>(k - 1);

@@ -38,7 +38,7 @@ void pair_histograms(Console& con, ZarnRun& run) {
     con.out << (" Calculating contribution for atom " + fmt_i0(i) + " (type" +
                 fmt_i(run.cell_atoms[static_cast<std::size_t>(i - 1)].type, 2) + of_natoms);
   };
-  const PairLoop loop{run.model, run.origin_first(), run.origin_last(),
+  const PairLoop loop{run.model, run.model.origin_first(), run.model.origin_last(),
                       PairLoopSettings{rdf.rmin, rdf.dr, rdf.npoints, run.weighting_mode},
                       norm_factor, weights, progress};
   const bool below_minimum = accumulate_pairs(loop, run.search, run.histograms);

@@ -10,6 +10,7 @@
 #include "Model/fixed_text.h"
 #include "Model/fortran_format.h"
 #include "Model/output_file.h"
+#include "analysis/crystal/model_builder.h"
 #include "analysis/rdf/q2_writer.h"
 
 namespace kz {
@@ -38,13 +39,20 @@ std::string type_number(int t) { return fmt_i(t, t >= 10 ? 2 : 1); }
 
 }  // namespace
 
+std::string rdf_block_title(const std::string& structure_file_name, bool crystal, int layers,
+                            float dmin) {
+  if (!crystal) return fixed(structure_file_name, kTitleField);
+  return fixed(trim_right(structure_file_name) + " : " +
+                   fixed(reliable_r_text(layers, dmin), kTitleField),
+               kTitleField);
+}
+
 void write_rdf_file(Console& con, ZarnRun& run, QuarnLibrary& lib, const std::string& time) {
   const int ntypes = run.ntypes;
   const int npoints = run.rdf.npoints;
   const bool total = run.rdf.total_answer == 1;
   const int nblocks = ntypes * ntypes + (total ? 1 : 0);
 
-  if (!run.is_crystal()) run.block_title = fixed(run.structure_file_name, kTitleField);
   const std::string name = run.base_name + ".RDF";
   con.out << " Output file : " << fmt_a(fixed(name, kFileField), 40) << "\n";
 
@@ -74,7 +82,9 @@ void write_rdf_file(Console& con, ZarnRun& run, QuarnLibrary& lib, const std::st
   block.time = fixed(time, 20);
   block.inew = 1;
   block.irun_no = 1;
-  block.title = fixed(run.block_title, 80);
+  block.title = fixed(rdf_block_title(run.structure_file_name, run.is_crystal(),
+                                      run.model.layers, run.cell.dmin),
+                      80);
 
   block.ut.assign(kUserValues, 0.0f);
   block.nut = kUserValues;

@@ -11,10 +11,15 @@ namespace kz {
 
 constexpr int kUserValues = 30;  // user values (ut) of an .RDF block
 
+// The title of every .RDF block, 70 characters: for a crystal the structure file name
+// (without trailing blanks), " : " and the model's maximum reliable distance as the model
+// builder prints it (reliable_r_text); for a molecule the structure file name.
+std::string rdf_block_title(const std::string& structure_file_name, bool crystal, int layers,
+                            float dmin);
+
 // Writes base name + ".RDF" through `lib`: one session, a block per ordered pair of
 // types (p outer, q inner) and, when the total was computed, the total block, each
-// stamped `time`; then the number of blocks on the console. For a molecule the block
-// title becomes the structure file name.
+// stamped `time` and titled rdf_block_title; then the number of blocks on the console.
 //
 // The library writes into a staging file beside NAME.RDF (Model/output_file.h), which
 // replaces NAME.RDF only when every call of the session returned 0; an earlier NAME.RDF

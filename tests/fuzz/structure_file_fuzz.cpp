@@ -43,10 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // What the later steps rely on: a model within its capacity, every atom of a type
     // that has a row in the table of the types, and fractions re-boxed or left alone.
     const kz::ModelAtoms& m = run.model;
-    if (m.count < 0 || m.count > kz::kMaxModelAtoms) std::abort();
-    if (m.pos.size() != static_cast<std::size_t>(m.count)) std::abort();
-    if (m.count != run.natoms * m.f * m.f * m.f) std::abort();
-    if (run.origin_last() > m.count && run.natoms > 0) std::abort();
+    if (m.count() > kz::kMaxModelAtoms) std::abort();
+    if (m.type.size() != m.pos.size()) std::abort();
+    if (m.count() != run.natoms * m.cells()) std::abort();
     for (int t : m.type)
       if (t < 1 || t > run.ntypes) std::abort();
     for (const kz::CellAtom& a : run.cell_atoms)

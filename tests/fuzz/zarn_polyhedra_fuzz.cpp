@@ -57,8 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     run.model.pos.push_back({float_at(p), float_at(p + 4), float_at(p + 8)});
     run.model.type.push_back(k == 0 ? 1 : 2);
   }
-  run.model.atoms_per_cell = 1;
-  run.model.count = n + 1;
   run.neighbours.rmin = 0.0f;
   run.neighbours.rmax = 3.0f;
   run.neighbours.counts.assign(static_cast<std::size_t>(n + 1), 1);

@@ -39,8 +39,6 @@ kz::ZarnRun small_run(int ntypes, bool symbols) {
     run.model.pos.push_back({static_cast<float>(t), 0.0f, 0.0f});
     run.model.type.push_back(t);
   }
-  run.model.atoms_per_cell = ntypes;
-  run.model.count = ntypes;
   return run;
 }
 
@@ -113,8 +111,8 @@ void check_replies(int reader, int setting, kz::Console& con) {
     }
     default: {
       kz::ZarnRun run = small_run(ntypes, false);
-      kz::neighbour_lists(con, run, 1, run.model.count, setting % 5);
-      for (int k = 1; k <= run.model.count; ++k)
+      kz::neighbour_lists(con, run, 1, run.model.count(), setting % 5);
+      for (int k = 1; k <= run.model.count(); ++k)
         if (run.neighbours.count(k) < 0 || run.neighbours.count(k) > kz::kMaxNeighbours)
           std::abort();
       break;

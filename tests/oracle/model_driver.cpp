@@ -17,9 +17,9 @@ int main(int argc, char** argv) {
     kz::ZarnRun run;
     run.structure_file_name = argv[1];
     kz::read_cell_and_build_model(con, run);
-    std::cout << "MODEL " << run.model.count << "\n";
+    std::cout << "MODEL " << run.model.count() << "\n";
     // Nine significant digits give every float back exactly.
-    for (int k = 0; k < run.model.count; ++k) {
+    for (int k = 0; k < run.model.count(); ++k) {
       const kz::Vec3& p = run.model.pos[static_cast<std::size_t>(k)];
       std::printf("%d %.9g %.9g %.9g\n", run.model.type[static_cast<std::size_t>(k)], p[0], p[1],
                   p[2]);

@@ -41,19 +41,16 @@ inline ZarnRun hand_run(int ntypes, const std::vector<HandAtom>& atoms, float ed
   }
   ModelAtoms& m = run.model;
   m.layers = edge > 0.0f ? layers : 0;
-  m.f = 2 * m.layers + 1;
-  m.atoms_per_cell = run.natoms;
-  for (int t = 0; t < m.f; ++t)
-    for (int u = 0; u < m.f; ++u)
-      for (int v = 0; v < m.f; ++v)
+  const int f = m.f();
+  for (int t = 0; t < f; ++t)
+    for (int u = 0; u < f; ++u)
+      for (int v = 0; v < f; ++v)
         for (const HandAtom& a : atoms) {
           m.pos.push_back({a.cart[0] + static_cast<float>(t) * edge,
                            a.cart[1] + static_cast<float>(u) * edge,
                            a.cart[2] + static_cast<float>(v) * edge});
           m.type.push_back(a.type);
         }
-  m.count = static_cast<int>(m.pos.size());
-  m.origin_cell = m.f * m.f * m.f / 2 + 1;
   return run;
 }
 

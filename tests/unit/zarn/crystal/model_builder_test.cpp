@@ -44,15 +44,15 @@ TEST(ModelBuilder, CellsInOrderAroundTheOriginCell) {
         run_on_replies(std::to_string(c.layers) + "\n", [&](Console& con) { build_model(con, run); });
     ASSERT_EQ(r.error, "");
     const int f = 2 * c.layers + 1;
-    EXPECT_EQ(run.model.f, f);
-    EXPECT_EQ(run.model.count, 3 * f * f * f);
-    ASSERT_EQ(run.model.pos.size(), static_cast<std::size_t>(run.model.count));
-    EXPECT_EQ(run.model.origin_cell, c.origin);
+    EXPECT_EQ(run.model.f(), f);
+    EXPECT_EQ(run.model.count(), 3 * f * f * f);
+    ASSERT_EQ(run.model.pos.size(), static_cast<std::size_t>(run.model.count()));
+    EXPECT_EQ(run.model.origin_cell(), c.origin);
     EXPECT_NE(r.out.find(" Origin cell index = " + std::to_string(c.origin) + "\n"),
               std::string::npos);
     // Model atom k is cell atom (k-1) mod natoms in cell (k-1) div natoms, v innermost.
     const auto& v = run.cell.vectors;
-    for (int k = 1; k <= run.model.count; ++k) {
+    for (int k = 1; k <= run.model.count(); ++k) {
       const int cell = (k - 1) / 3, i = (k - 1) % 3;
       const float t = static_cast<float>(cell / (f * f)), u = static_cast<float>(cell / f % f),
                   w = static_cast<float>(cell % f);
@@ -64,7 +64,7 @@ TEST(ModelBuilder, CellsInOrderAroundTheOriginCell) {
             << "model atom " << k;
     }
     // The origin cell is shifted by L(A+B+C).
-    const Vec3& first = run.model.pos[static_cast<std::size_t>(run.origin_first() - 1)];
+    const Vec3& first = run.model.pos[static_cast<std::size_t>(run.model.origin_first() - 1)];
     const float l = static_cast<float>(c.layers);
     EXPECT_NEAR(first[2], 0.3f + l * 5.0f, 1e-5f);
     EXPECT_NEAR(first[0], 0.0f + l * 5.5f, 1e-5f);
@@ -77,7 +77,7 @@ TEST(ModelBuilder, ModelAbove189000AtomsAsksAgain) {
   const ConsoleRun r = run_on_replies("2\n-1\n1\n", [&](Console& con) { build_model(con, run); });
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(run.model.layers, 1);
-  EXPECT_EQ(run.model.count, 189000);
+  EXPECT_EQ(run.model.count(), 189000);
   EXPECT_EQ(run.model.pos.size(), 189000u);
   EXPECT_NE(r.out.find(" Number of atoms in model =    875000\n"
                        " Calculated number of pairs =    6124993000\n"
@@ -97,18 +97,17 @@ TEST(ModelBuilder, ModelAbove189000AtomsAsksAgain) {
             std::string::npos);
 }
 
-TEST(ModelBuilder, BlockTitleNamesTheFileAndTheReliableDistance) {
+// The maximum reliable distance of the accepted number of layers, in the line that the
+// .RDF blocks' title repeats.
+TEST(ModelBuilder, MaximumReliableDistanceOfTheLayers) {
   ZarnRun run = oblique_crystal(1);
   run.cell.dmin = 4.913f;
-  run_on_replies("1\n", [&](Console& con) { build_model(con, run); });
-  EXPECT_EQ(run.block_title.size(), 70u);
-  EXPECT_EQ(run.block_title,
-            "Quartz.zarn :  Maximum reliable r =   4.91300    " + std::string(21, ' '));
-
-  run = oblique_crystal(1);
-  run.structure_file_name = std::string(60, 'n') + ".zarn";
-  run_on_replies("0\n", [&](Console& con) { build_model(con, run); });
-  EXPECT_EQ(run.block_title, std::string(60, 'n') + ".zarn :  M");
+  const ConsoleRun r =
+      run_on_replies("1\n", [&](Console& con) { build_model(con, run); });
+  EXPECT_EQ(reliable_r_text(1, 4.913f), " Maximum reliable r =   4.91300    ");
+  EXPECT_NE(r.out.find(" Give number of layers > " + reliable_r_text(1, 4.913f) + "\n"),
+            std::string::npos)
+      << r.out;
 }
 
 TEST(ModelBuilder, MoleculeIsOneCopyWithoutQuestion) {
@@ -121,7 +120,7 @@ TEST(ModelBuilder, MoleculeIsOneCopyWithoutQuestion) {
             " Number of atoms in model =        12\n"
             " Calculated number of pairs =           132\n"
             " Origin cell index = 1\n");
-  EXPECT_EQ(run.model.count, 12);
+  EXPECT_EQ(run.model.count(), 12);
   EXPECT_EQ(run.model.pos[11], run.cell_atoms[11].cart);
 }
 

@@ -21,7 +21,8 @@ bool accumulate(ZarnRun& run, const PairLoopSettings& s, float factor,
   for (const CellAtom& a : run.cell_atoms) weights.push_back(a.weight);
   OriginProgress note;
   if (progress) note = [progress](int i) { progress->push_back(i); };
-  const PairLoop loop{run.model, run.origin_first(), run.origin_last(), s, factors, weights, note};
+  const ModelAtoms& m = run.model;
+  const PairLoop loop{m, m.origin_first(), m.origin_last(), s, factors, weights, note};
   return accumulate_pairs(loop, PairSearch{PairSearch::Method::kPlainLoop}, run.histograms);
 }
 

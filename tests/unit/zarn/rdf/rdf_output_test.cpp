@@ -41,7 +41,8 @@ ZarnRun small_run(int ntypes, bool total) {
     run.type(t).fraction = static_cast<float>(t) / static_cast<float>(run.natoms);
   run.cell.volume = 8.0f;
   run.cell.number_density = static_cast<float>(run.natoms) / 8.0f;
-  run.block_title = fixed("abc.zarn :  Maximum reliable r =", 70);
+  run.model.layers = 1;
+  run.cell.dmin = 2.5f;
   run.rdf.npoints = 4;
   run.rdf.dr = 0.5f;
   run.rdf.norm_option = 1;
@@ -129,7 +130,9 @@ TEST(RdfFile, TwoTypesWithTheTotalGiveFiveBlocksInOneSession) {
               (std::vector<float>{0.0f, 0.5f, 1.0f, 1.5f, 2.0f}))
         << n;
     EXPECT_EQ(w.lib.table<float>("h_block.e", n), std::vector<float>(4, 1.0f)) << n;
-    EXPECT_EQ(w.lib.value("h_block.title", n), fixed(run.block_title, 80)) << n;
+    EXPECT_EQ(w.lib.value("h_block.title", n),
+              fixed("abc.zarn :  Maximum reliable r =   2.50000", 80))
+        << n;
     EXPECT_EQ(w.lib.value("h_block.time", n), "05-MAR-2024 09:07:03") << n;
     EXPECT_EQ(w.lib.value("h_block.user_name", n), fixed("Theory", 20)) << n;
     EXPECT_EQ(w.lib.value("h_block.inst_name", n), "ZARN    ") << n;
@@ -323,7 +326,6 @@ TEST(RdfFile, AMoleculeHasNoDensitySlotAndItsFileNameAsTitle) {
   run.cell.volume = 0.0f;
   run.cell.number_density = 0.0f;
   run.symbols_known = false;
-  run.block_title = std::string(70, ' ');
   Written w;
   write(run, w);
   for (int n = 0; n < 5; ++n) {
@@ -331,7 +333,16 @@ TEST(RdfFile, AMoleculeHasNoDensitySlotAndItsFileNameAsTitle) {
     EXPECT_EQ(w.lib.value("h_block.title", n), fixed("abc.zarn", 80)) << n;
     EXPECT_EQ(w.lib.value("h_block.history", n), std::string(200, ' ')) << n;
   }
-  EXPECT_EQ(run.block_title, fixed("abc.zarn", 70));
+}
+
+// A crystal's title: the structure file name, the model's maximum reliable distance as the
+// model builder prints it, all cut to 70 characters. A molecule's: the file name.
+TEST(RdfFile, BlockTitle) {
+  EXPECT_EQ(rdf_block_title("Quartz.zarn", true, 1, 4.913f),
+            "Quartz.zarn :  Maximum reliable r =   4.91300    " + std::string(21, ' '));
+  EXPECT_EQ(rdf_block_title(std::string(60, 'n') + ".zarn", true, 0, 4.913f),
+            std::string(60, 'n') + ".zarn :  M");
+  EXPECT_EQ(rdf_block_title("Quartz.zarn", false, 1, 4.913f), fixed("Quartz.zarn", 70));
 }
 
 // The two text files of the step, each with the writer that makes it.
@@ -348,7 +359,6 @@ ZarnRun text_run(const std::string& base_name) {
   ZarnRun run = small_run(1, false);
   run.base_name = base_name;
   run.full_name = base_name + ".zarn";
-  run.model.count = 1;
   run.model.pos = {Vec3{1.0f, 2.0f, 3.0f}};
   run.model.type = {1};
   return run;

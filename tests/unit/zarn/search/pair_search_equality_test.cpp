@@ -172,7 +172,8 @@ Accumulated accumulate(const ZarnRun& run, const PairLoopSettings& s, const Pair
   hist.reset(run.ntypes, s.npoints);
   const std::vector<float> factor = factors(run, s), weight = weights(run);
   Accumulated a;
-  const PairLoop loop{run.model, run.origin_first(), run.origin_last(), s, factor, weight,
+  const ModelAtoms& m = run.model;
+  const PairLoop loop{m, m.origin_first(), m.origin_last(), s, factor, weight,
                       [&](int i) { a.progress.push_back(i); }};
   a.below_minimum = accumulate_pairs(loop, search, hist);
   a.values = hist.values;
@@ -187,10 +188,10 @@ Accumulated written_order(const ZarnRun& run, const PairLoopSettings& s) {
   const std::vector<float> factor = factors(run, s), weight = weights(run);
   const ModelAtoms& m = run.model;
   Accumulated a;
-  for (int u = run.origin_first(); u <= run.origin_last(); ++u) {
+  for (int u = run.model.origin_first(); u <= run.model.origin_last(); ++u) {
     a.progress.push_back(m.cell_atom(u));
     const int p = m.type[static_cast<std::size_t>(u - 1)];
-    for (int k = 1; k <= m.count; ++k) {
+    for (int k = 1; k <= m.count(); ++k) {
       if (k == u) continue;
       const float d = dist3(m.pos[static_cast<std::size_t>(u - 1)],
                                     m.pos[static_cast<std::size_t>(k - 1)]);
@@ -237,7 +238,7 @@ TYPED_TEST(PairSearchEquality, Histograms) {
   for (const Fixture& f : fixtures()) {
     const ZarnRun run = load(f);
     float nearest = 1e30f;
-    const Vec3& first = run.model.pos[static_cast<std::size_t>(run.origin_first() - 1)];
+    const Vec3& first = run.model.pos[static_cast<std::size_t>(run.model.origin_first() - 1)];
     for (const Vec3& p : run.model.pos) {
       const float d = dist3(first, p);
       if (d > 0.0f && d < nearest) nearest = d;
@@ -324,7 +325,7 @@ PartnerBytes written_order_partners(const ModelAtoms& model, const std::vector<i
   PartnerBytes bytes;
   for (int i : origins) {
     bytes.append(reinterpret_cast<const char*>(&i), sizeof i);
-    for (int j = 1; j <= model.count; ++j) {
+    for (int j = 1; j <= model.count(); ++j) {
       const float d = dist3(model.pos[static_cast<std::size_t>(i - 1)],
                                     model.pos[static_cast<std::size_t>(j - 1)]);
       if (std::fabs(d - centre) < half_width) append_partner(bytes, j, d);
@@ -346,7 +347,7 @@ TYPED_TEST(PairSearchEquality, DistancePartners) {
     const Fixture& f = fixtures()[n];
     const ZarnRun run = load(f);
     std::vector<int> origins;
-    for (int i = 1; i <= run.model.count; i += 5) origins.push_back(i);
+    for (int i = 1; i <= run.model.count(); i += 5) origins.push_back(i);
     for (std::size_t r = 0; r < std::size(ranges); ++r) {
       const Range range = ranges[r];
       SCOPED_TRACE(f.name + ", centre " + std::to_string(range.centre));
@@ -449,7 +450,7 @@ TYPED_TEST(PairSearchEquality, NeighbourLists) {
   for (const StepCase& c : cases) {
     const StepOutput got =
         expect_same_as_plain(TypeParam::search(), c, [](Console& con, ZarnRun& r) {
-          neighbour_lists(con, r, r.origin_first(), r.origin_last(), 2);
+          neighbour_lists(con, r, r.model.origin_first(), r.model.origin_last(), 2);
         });
     EXPECT_NE(got.files.back().find(":"), std::string::npos) << c.what;
   }
@@ -472,10 +473,10 @@ TEST(PairSearchThreads, ThreadsThatCannotStart) {
   const ZarnRun run = load(fixtures()[1]);
   const PairLoopSettings loop{0.01f, 0.02f, 300, run.weighting_mode};
   std::vector<int> every;
-  for (int i = 1; i <= run.model.count; ++i) every.push_back(i);
+  for (int i = 1; i <= run.model.count(); ++i) every.push_back(i);
   auto lists = [&](const PairSearch& search) {
     return run_step(run, search, "1.0\n3.1\n", [](Console& con, ZarnRun& r) {
-      neighbour_lists(con, r, 1, r.model.count, 2);
+      neighbour_lists(con, r, 1, r.model.count(), 2);
     });
   };
   const PairSearch plain = PlainLoop::search();
