@@ -6,6 +6,7 @@
 
 #include "analysis/capacities.h"
 #include "analysis/crystal/model_atoms.h"
+#include "analysis/run_names.h"
 #include "analysis/geometry/distance_state.h"
 #include "analysis/geometry/neighbour_state.h"
 #include "analysis/crystal/vec3.h"
@@ -88,10 +89,7 @@ struct PairHistograms {
 
 // Everything the analysis program's main routine owns for one run.
 struct ZarnRun {
-  // Names.
-  std::string base_name;            // as typed (suffix ".zarn" removed), at most 190 characters
-  std::string structure_file_name;  // base name + ".zarn"
-  std::string full_name;            // the structure file's full path
+  RunNames names;
 
   // Header values of the structure file.
   std::string title = std::string(70, ' ');  // first record, 70 characters

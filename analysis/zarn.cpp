@@ -55,30 +55,40 @@ std::string ask_base_name(Console& con, const std::string& remembered, bool know
   }
 }
 
+// A name holding a NUL byte can name no file: it is never remembered, and the structure
+// file is not found.
+bool nameable(const std::string& base_name) {
+  return base_name.find('\0') == std::string::npos;
+}
+
 }  // namespace
 
-void start_up(Console& con, ZarnRun& run) {
+std::string choose_base_name(Console& con) {
   std::string remembered;
   std::string tmp_path;
   const bool known = read_zarn_tmp(con, remembered, tmp_path);
   if (!known) remembered = "test";
-  run.base_name = ask_base_name(con, remembered, known);
+  const std::string base_name = ask_base_name(con, remembered, known);
+  if (nameable(base_name)) write_zarn_tmp(con, tmp_path, base_name);
+  return base_name;
+}
 
-  // A name holding a NUL byte can name no file: it is never remembered, and the
-  // structure file is not found.
-  const bool nameable = run.base_name.find('\0') == std::string::npos;
-  if (nameable) write_zarn_tmp(con, tmp_path, run.base_name);
-
-  run.structure_file_name = run.base_name + kSuffix;
-  std::string probe = run.structure_file_name;
-  const bool found = nameable && check_file(con, probe, run.full_name, 2, 0) == 1;
-  write_free(con.out, "Searching for file ", trim_right(run.structure_file_name));
+RunNames find_structure_file(Console& con, const std::string& base_name) {
+  RunNames names;
+  names.base_name = base_name;
+  names.structure_file_name = base_name + kSuffix;
+  std::string probe = names.structure_file_name;
+  const bool found = nameable(base_name) && check_file(con, probe, names.full_name, 2, 0) == 1;
+  write_free(con.out, "Searching for file ", trim_right(names.structure_file_name));
   if (!found) {
     write_free(con.out, "File not found");
     throw ProgramStop{kExitError};
   }
-  write_free(con.out, "File found: ", trim_right(run.full_name));
+  write_free(con.out, "File found: ", trim_right(names.full_name));
+  return names;
 }
+
+RunNames start_up(Console& con) { return find_structure_file(con, choose_base_name(con)); }
 
 const char kSkipRdfQuestion[] = " Give 2 to skip RDF calculations or 1 otherwise (1) > ";
 
@@ -89,7 +99,7 @@ void read_structure_file_named(Console& con, const std::string& name, ZarnRun& r
 }
 
 void read_cell_and_build_model(Console& con, ZarnRun& run) {
-  read_structure_file_named(con, run.structure_file_name, run);
+  read_structure_file_named(con, run.names.structure_file_name, run);
   cell_summary(con, run);
   build_model(con, run);
 }
@@ -98,7 +108,7 @@ void zarn(Console& con) {
   prog_header(con, "ZARN", "Do model calculations on a zarn", "Tolvane", "12-10-90", 1);
   ZarnRun run;
   run.search = PairSearch{PairSearch::Method::kGrid, search_threads(), nullptr};
-  start_up(con, run);
+  run.names = start_up(con);
   read_cell_and_build_model(con, run);
 
   const bool skip_rdf = answer_is(con, kSkipRdfQuestion, Choice::kTwo);

@@ -10,9 +10,16 @@ namespace kz {
 // Runs the analysis program from its banner to its last question.
 void zarn(Console& con);
 
-// Start-up after the banner: zarn.tmp, the base name, zarn.tmp rewritten, and the
-// search for the structure file (a missing one stops the run, status 1).
-void start_up(Console& con, ZarnRun& run);
+// Start-up after the banner: choose_base_name, then find_structure_file.
+RunNames start_up(Console& con);
+
+// zarn.tmp, the question for the base name with its remembered default, and zarn.tmp
+// rewritten with the answer (unless it holds a NUL byte, which can name no file).
+std::string choose_base_name(Console& con);
+
+// The search for the structure file of `base_name` and its names; a missing one stops
+// the run (status 1).
+RunNames find_structure_file(Console& con, const std::string& base_name);
 
 // Opens the structure file `name` and reads it (read_structure_file); a file that cannot
 // be opened ends the run (RunTimeError).

@@ -43,7 +43,7 @@ struct Checksum {
 
 ZarnRun load(const std::string& file, int layers) {
   ZarnRun run;
-  run.structure_file_name = file;
+  run.names.structure_file_name = file;
   std::istringstream in("\n" + std::to_string(layers) + "\n");
   std::ostringstream out;
   kz::Console con{in, out};

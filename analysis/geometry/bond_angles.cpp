@@ -95,11 +95,11 @@ void bond_angle_analysis(Console& con, ZarnRun& run) {
   run.neighbours.from_bond_angles = true;
   write_free(con.out);
 
-  const std::string stem = run.base_name + ".ban";
+  const std::string stem = run.names.base_name + ".ban";
   OutputFile file;
   std::string name;
   open_numbered_file(con, stem, first_free_number(con, stem), file, name, kUnitBondAngles, 0,
-                     static_cast<int>(run.base_name.size()), 0, 1, [&](const std::string& made) {
+                     static_cast<int>(run.names.base_name.size()), 0, 1, [&](const std::string& made) {
                        write_free(con.out, "Writing bond angle analysis to file ", made);
                      });
 

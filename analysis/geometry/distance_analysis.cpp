@@ -101,7 +101,7 @@ bool distance_pass(Console& con, ZarnRun& run) {
   const float half_width = st.b;
   // The file's number is chosen here; the file is made when the questions are answered,
   // with the next free number if another run took this one meanwhile.
-  const std::string stem = run.base_name + ".ana";
+  const std::string stem = run.names.base_name + ".ana";
   const int number = first_free_number(con, stem);
 
   if (st.first_pass && run.is_crystal()) ask_origin_options(con, st);
@@ -113,7 +113,7 @@ bool distance_pass(Console& con, ZarnRun& run) {
   OutputFile file;
   std::string name;
   open_numbered_file(con, stem, number, file, name, kUnitAnalysis, 0,
-                     static_cast<int>(run.base_name.size()), 0, 1, [&](const std::string& made) {
+                     static_cast<int>(run.names.base_name.size()), 0, 1, [&](const std::string& made) {
                        write_free(con.out, "Writing distance analysis to file ", made);
                      });
   EchoedRecords out(con.out, file.stream());

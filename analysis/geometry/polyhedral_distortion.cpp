@@ -277,11 +277,11 @@ void distort_poly(Console& con, const ZarnRun& run, int first, int last) {
   const float regular = regular_angle(n);
   write_free(con.out);
 
-  const std::string stem = run.base_name + ".PAN";
+  const std::string stem = run.names.base_name + ".PAN";
   OutputFile output;
   std::string name;
   open_numbered_file(con, stem, first_free_number(con, stem), output, name, kUnitPolyhedra, 0,
-                     static_cast<int>(run.base_name.size()), 0, 1, [&](const std::string& made) {
+                     static_cast<int>(run.names.base_name.size()), 0, 1, [&](const std::string& made) {
                        write_free(con.out,
                                   "Analysis of polyhedral distortion will be written to file ",
                                   made);

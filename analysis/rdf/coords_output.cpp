@@ -16,15 +16,15 @@ namespace kz {
 
 void write_coords(Console& con, ZarnRun& run) {
   if (run.weighting_mode != 0) write_free(con.out, "NB: Weighting will be lost");
-  const std::string name = run.base_name + ".coords";
+  const std::string name = run.names.base_name + ".coords";
   write_free(con.out, "Writing coords to file ", trim_right(name));
   OutputFile output;
-  if (open_new_file(con, name, output, kUnitCoords, 0, static_cast<int>(run.base_name.size()),
+  if (open_new_file(con, name, output, kUnitCoords, 0, static_cast<int>(run.names.base_name.size()),
                     0, 1) != 0)
     return;
   std::ostream& file = output.stream();
   write_free(file, "Coords file calculated by program ZARN");
-  write_free(file, "Input file: ", trim_right(run.full_name));
+  write_free(file, "Input file: ", trim_right(run.names.full_name));
   write_free(file, "Title: ", trim_right(run.title));
   const int count = run.model.count();
   const int width = len_int(count);

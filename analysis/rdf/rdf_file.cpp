@@ -53,7 +53,7 @@ void write_rdf_file(Console& con, ZarnRun& run, QuarnLibrary& lib, const std::st
   const bool total = run.rdf.total_answer == 1;
   const int nblocks = ntypes * ntypes + (total ? 1 : 0);
 
-  const std::string name = run.base_name + ".RDF";
+  const std::string name = run.names.base_name + ".RDF";
   con.out << " Output file : " << fmt_a(fixed(name, kFileField), 40) << "\n";
 
   // The library writes the staging file; its name must reach the library whole.
@@ -82,7 +82,7 @@ void write_rdf_file(Console& con, ZarnRun& run, QuarnLibrary& lib, const std::st
   block.time = fixed(time, 20);
   block.inew = 1;
   block.irun_no = 1;
-  block.title = fixed(rdf_block_title(run.structure_file_name, run.is_crystal(),
+  block.title = fixed(rdf_block_title(run.names.structure_file_name, run.is_crystal(),
                                       run.model.layers, run.cell.dmin),
                       80);
 

@@ -16,10 +16,10 @@
 namespace kz {
 
 void write_rdf_text(Console& con, const ZarnRun& run) {
-  const std::string name = fixed(run.base_name + ".RDF_ASC", 200);
+  const std::string name = fixed(run.names.base_name + ".RDF_ASC", 200);
   write_free(con.out, "Writing to file ", name);
   OutputFile output;
-  if (open_new_file(con, name, output, kUnitRdfText, 0, static_cast<int>(run.base_name.size()),
+  if (open_new_file(con, name, output, kUnitRdfText, 0, static_cast<int>(run.names.base_name.size()),
                     0, 1) != 0)
     return;
   std::ostream& file = output.stream();

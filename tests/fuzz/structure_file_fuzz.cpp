@@ -28,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::ostringstream out;
   kz::Console con{in, out};
   kz::ZarnRun run;
-  run.structure_file_name = "input.zarn";
+  run.names.structure_file_name = "input.zarn";
   try {
-    kz::read_structure_file(con, file, run.structure_file_name, run);
+    kz::read_structure_file(con, file, run.names.structure_file_name, run);
     // What the reader lets through fits the tables (a negative type count passes it with
     // no types: the summary stops on it).
     if (run.natoms < 0 || run.natoms > kz::kMaxCellAtoms) std::abort();

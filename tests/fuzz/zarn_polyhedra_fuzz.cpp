@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int n = kNumbers[data[0] % 3];
   if (size < 1 + 12 * static_cast<std::size_t>(n + 1)) return 0;
   kz::ZarnRun run;
-  run.base_name = base_name();
+  run.names.base_name = base_name();
   run.natoms = 1;
   run.ntypes = 2;
   for (int k = 0; k <= n; ++k) {
@@ -94,6 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   }
   if (moderate && out.str().find("NaN") != std::string::npos) std::abort();
-  std::remove((run.base_name + ".PAN1").c_str());
+  std::remove((run.names.base_name + ".PAN1").c_str());
   return 0;
 }

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
   kz::Console con{std::cin, std::cout};
   return kz::run_program(con, [&] {
     kz::ZarnRun run;
-    run.structure_file_name = argv[1];
+    run.names.structure_file_name = argv[1];
     kz::read_cell_and_build_model(con, run);
     std::cout << "MODEL " << run.model.count() << "\n";
     // Nine significant digits give every float back exactly.

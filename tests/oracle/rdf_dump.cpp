@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   kz::Console con{std::cin, std::cout};
   return kz::run_program(con, [&] {
     kz::ZarnRun run;
-    kz::start_up(con, run);
+    run.names = kz::start_up(con);
     kz::read_cell_and_build_model(con, run);
     if (kz::answer_is(con, kz::kSkipRdfQuestion, kz::Choice::kTwo)) return;
     kz::pair_histograms(con, run);

@@ -22,9 +22,9 @@ inline StructureTextRun run_structure_text(const std::string& text, LastStep las
                                            const std::string& replies = "") {
   std::istringstream file(text);
   StructureTextRun r;
-  r.run.structure_file_name = "s.zarn";
+  r.run.names.structure_file_name = "s.zarn";
   r.console = run_on_replies(replies, [&](Console& con) {
-    read_structure_file(con, file, r.run.structure_file_name, r.run);
+    read_structure_file(con, file, r.run.names.structure_file_name, r.run);
     if (last == LastStep::kReader) return;
     cell_summary(con, r.run);
     if (last == LastStep::kModel) build_model(con, r.run);

@@ -19,7 +19,7 @@ ZarnRun oblique_crystal(int n) {
   run.coord_mode = 2;
   run.natoms = n;
   run.ntypes = 2;
-  run.structure_file_name = "Quartz.zarn";
+  run.names.structure_file_name = "Quartz.zarn";
   run.cell.vectors = {Vec3{4.0f, 0.0f, 0.0f}, Vec3{1.0f, 3.0f, 0.0f}, Vec3{0.5f, 0.25f, 5.0f}};
   run.cell.dmin = 2.4565f;
   run.cell.dmax = 7.0f;

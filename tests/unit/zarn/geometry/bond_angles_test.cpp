@@ -39,7 +39,7 @@ TEST(BondAngles, WholeReportOfAMolecule) {
                              {1, {6, 0, 0}},
                              {2, {5, 1, 0}},
                              {3, {6, 1, 0}}});
-  run.base_name = dir.file("mol");
+  run.names.base_name = dir.file("mol");
   dir.write("mol.ban1", "taken");
   const ConsoleRun r =
       run_on_replies("0.9\n1.1\n", [&](Console& con) { bond_angle_analysis(con, run); });
@@ -116,7 +116,7 @@ TEST(BondAngles, StraightAngleClampedTo180) {
   ASSERT_LT(cosine, -1.0f);
   ScratchDir dir;
   ZarnRun run = hand_run(2, {{1, b}, {2, a}, {2, c}});
-  run.base_name = dir.file("line");
+  run.names.base_name = dir.file("line");
   run_on_replies("1.0\n4.0\n", [&](Console& con) { bond_angle_analysis(con, run); });
   EXPECT_NE(dir.read("line.ban1").find(" Bond angle 2-1-3       =  180.0000     degrees"),
             std::string::npos)
@@ -127,7 +127,7 @@ TEST(BondAngles, NeighbourOnTheCentralAtomIsLeftOut) {
   // Atoms 1 and 2 share a site (split site, minimum 0).
   ScratchDir dir;
   ZarnRun run = hand_run(3, {{1, {0, 0, 0}}, {2, {0, 0, 0}}, {3, {1, 0, 0}}, {3, {0, 1, 0}}});
-  run.base_name = dir.file("split");
+  run.names.base_name = dir.file("split");
   const ConsoleRun r =
       run_on_replies("0\n1.5\n", [&](Console& con) { bond_angle_analysis(con, run); });
   const std::string ban = dir.read("split.ban1");

@@ -28,7 +28,7 @@ ZarnRun molecule(const std::string& base_name, int ntypes, const std::vector<Fix
   std::vector<HandAtom> hand;
   for (const FixtureAtom& a : atoms) hand.push_back({a.type, a.pos, a.weight});
   ZarnRun run = hand_run(ntypes, hand);
-  run.base_name = base_name;
+  run.names.base_name = base_name;
   for (std::size_t k = 0; k < atoms.size(); ++k) {
     run.cell_atoms[k].unique = atoms[k].unique;
     run.cell_atoms[k].multiplicity = atoms[k].multiplicity;
@@ -396,7 +396,7 @@ TEST(DistancePass, LongFileNameOnItsOwnRecord) {
 // A one-atom cubic cell (a = 3) with one layer: 27 model atoms in 27 cells, origin cell 14.
 ZarnRun simple_cubic(const std::string& base_name) {
   ZarnRun run = hand_run(1, {{1, {0, 0, 0}}}, 3.0f, 1);
-  run.base_name = base_name;
+  run.names.base_name = base_name;
   run.cell_atoms[0].unique = 0;
   return run;
 }

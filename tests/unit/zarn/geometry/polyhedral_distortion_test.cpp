@@ -35,7 +35,7 @@ void add_polyhedron(std::vector<HandAtom>& atoms, const Vec3& centre,
 // A molecule of the atoms whose output files are named after dir/p.
 ZarnRun polyhedra_run(const std::vector<HandAtom>& atoms, const ScratchDir& dir) {
   ZarnRun run = hand_run(2, atoms);
-  run.base_name = dir.file("p");
+  run.names.base_name = dir.file("p");
   return run;
 }
 
@@ -355,7 +355,7 @@ TEST(PolyhedralDistortion, FilesThatCannotBeCreatedAreNotAnnouncedAsWritten) {
   // reported; the analyses still go to the console, and their closing lines say so.
   ScratchDir dir;
   ZarnRun run = tetrahedron_run(dir);
-  run.base_name = dir.file("absent/p");
+  run.names.base_name = dir.file("absent/p");
   const ConsoleRun r = run_on_replies("1\n2\n4\nx\n1\n", [&](Console& con) {
     bond_angle_analysis(con, run);
     polyhedral_analysis(con, run);

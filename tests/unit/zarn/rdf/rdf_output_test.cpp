@@ -25,8 +25,8 @@ namespace {
 // 4 bins of 0.5 Angstrom; histogram (p, q, m) = 10p + q + m/4 below bin 4.
 ZarnRun small_run(int ntypes, bool total) {
   ZarnRun run;
-  run.base_name = "abc";
-  run.structure_file_name = "abc.zarn";
+  run.names.base_name = "abc";
+  run.names.structure_file_name = "abc.zarn";
   run.cell_mode = 2;
   run.ntypes = ntypes;
   run.symbols_known = true;
@@ -208,7 +208,7 @@ TEST(RdfFile, ANameThatCannotBeReplacedIsRefusedBeforeAnyLibraryCall) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ZarnRun run = small_run(2, true);
-    run.base_name = c.base_name;
+    run.names.base_name = c.base_name;
     Written w;
     std::filesystem::create_directory(w.dir.file("abc.RDF"));
     ASSERT_EQ(::mkfifo(w.dir.file("fifo.RDF").c_str(), 0644), 0);
@@ -357,8 +357,8 @@ const struct TextFile {
 // A run with one model atom, so that both files have records to write.
 ZarnRun text_run(const std::string& base_name) {
   ZarnRun run = small_run(1, false);
-  run.base_name = base_name;
-  run.full_name = base_name + ".zarn";
+  run.names.base_name = base_name;
+  run.names.full_name = base_name + ".zarn";
   run.model.pos = {Vec3{1.0f, 2.0f, 3.0f}};
   run.model.type = {1};
   return run;

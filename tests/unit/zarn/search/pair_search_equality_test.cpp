@@ -376,7 +376,7 @@ template <class Step>
 StepOutput run_step(ZarnRun run, const PairSearch& search, const std::string& replies,
                     Step step) {
   ScratchDir dir;
-  run.base_name = dir.file("q");
+  run.names.base_name = dir.file("q");
   run.search = search;
   StepOutput o;
   const ConsoleRun r = run_on_replies(replies, [&](Console& con) { step(con, run); });
