@@ -6,6 +6,7 @@
 
 #include "analysis/capacities.h"
 #include "analysis/crystal/model_atoms.h"
+#include "analysis/rdf/rdf_result.h"
 #include "analysis/run_names.h"
 #include "analysis/geometry/distance_state.h"
 #include "analysis/geometry/neighbour_state.h"
@@ -29,14 +30,13 @@ struct AtomType {
   std::string symbol = "  ";  // 2 characters, blank padded
   int z = 0;                  // atomic number
   float mass = 0.0f;          // atomic mass, amu
-  float b = 0.0f;             // coherent scattering length, fm (element value, or as given)
+  float b = 0.0f;             // coherent scattering length of the element, fm
   float sigma_scatt = 0.0f;   // total scattering cross section, barn
   float sigma_abs = 0.0f;     // absorption cross section, barn
   int count = 0;              // atoms of this type in the cell
   float weighted_count = 0.0f;
   float fraction = 0.0f;           // count / natoms
   float weighted_fraction = 0.0f;  // weighted count / sum of weights
-  float norm_factor = 0.0f;        // histogram normalisation
 };
 
 // The unit cell: edges, angles, vectors and the derived geometry.
@@ -56,35 +56,6 @@ struct UnitCell {
   std::array<float, 4> diagonal_lengths{0, 0, 0, 0};
   float dmin = 0.0f;  // smallest of d100, d010, d001: maximum reliable r per layer
   float dmax = 0.0f;  // longest body diagonal
-};
-
-// Settings of the distribution functions.
-struct RdfSettings {
-  float rmax = 10.0f;   // Angstrom
-  float dr = 0.01f;     // bin width, Angstrom
-  float rmin = 0.01f;   // minimum acceptable distance, Angstrom
-  int npoints = 0;      // NINT(rmax/dr)
-  int norm_option = 1;  // 1 area, 2 height
-  int total_answer = 2; // 1 computed, 2 not computed
-};
-
-// Pair histograms of every ordered pair of types, bins 0..npoints (bin npoints stays 0).
-struct PairHistograms {
-  int ntypes = 0;
-  int npoints = 0;
-  std::vector<float> values;  // (p, q, m) at ((p-1)*ntypes + (q-1))*(npoints+1) + m
-
-  void reset(int types, int points) {
-    ntypes = types;
-    npoints = points;
-    values.assign(static_cast<std::size_t>(types) * types * (points + 1), 0.0f);
-  }
-  float& at(int p, int q, int m) {
-    return values[(static_cast<std::size_t>(p - 1) * ntypes + (q - 1)) * (npoints + 1) + m];
-  }
-  float at(int p, int q, int m) const {
-    return values[(static_cast<std::size_t>(p - 1) * ntypes + (q - 1)) * (npoints + 1) + m];
-  }
 };
 
 // Everything the analysis program's main routine owns for one run.
@@ -113,9 +84,7 @@ struct ZarnRun {
 
   // The model and what is computed from it.
   ModelAtoms model;
-  RdfSettings rdf;
-  PairHistograms histograms;
-  std::vector<float> total_rdf;  // bins 0..npoints
+  RdfResult rdf;
 
   // State of the analyses.
   DistanceState distance;

@@ -113,7 +113,7 @@ void zarn(Console& con) {
 
   const bool skip_rdf = answer_is(con, kSkipRdfQuestion, Choice::kTwo);
   if (!skip_rdf) {
-    pair_histograms(con, run);
+    run.rdf = pair_histograms(con, run);
     rdf_output(con, run);
   }
   if (answer_is(con, " Type 2 to output coords to a file or 1 otherwise (1) > ", Choice::kTwo))

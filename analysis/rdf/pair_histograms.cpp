@@ -15,18 +15,21 @@
 
 namespace kz {
 
-void pair_histograms(Console& con, ZarnRun& run) {
-  RdfSettings& rdf = run.rdf;
+RdfResult pair_histograms(Console& con, const ZarnRun& run) {
+  RdfResult result;
+  RdfSettings& rdf = result.settings;
   ask_rdf_range(con, run.ntypes, rdf);
-  run.histograms.reset(run.ntypes, rdf.npoints);
-  run.total_rdf.assign(static_cast<std::size_t>(rdf.npoints) + 1, 0.0f);
+  result.histograms.reset(run.ntypes, rdf.npoints);
+  result.total_rdf.assign(static_cast<std::size_t>(rdf.npoints) + 1, 0.0f);
+  for (const AtomType& type : run.atom_types) result.b.push_back(type.b);
 
   rdf.norm_option = ask_normalisation(con);
-  set_norm_factors(con.out, run);
+  std::vector<float> atoms;  // n(p): the count, or with weighting the weighted count
+  for (const AtomType& type : run.atom_types)
+    atoms.push_back(run.weighting_mode != 0 ? type.weighted_count : static_cast<float>(type.count));
+  result.norm_factor = norm_factors(con.out, atoms, rdf);
 
-  std::vector<float> norm_factor;
   std::vector<float> weights;
-  for (const AtomType& type : run.atom_types) norm_factor.push_back(type.norm_factor);
   if (run.weighting_mode != 0)
     for (const CellAtom& atom : run.cell_atoms) weights.push_back(atom.weight);
 
@@ -40,23 +43,21 @@ void pair_histograms(Console& con, ZarnRun& run) {
   };
   const PairLoop loop{run.model, run.model.origin_first(), run.model.origin_last(),
                       PairLoopSettings{rdf.rmin, rdf.dr, rdf.npoints, run.weighting_mode},
-                      norm_factor, weights, progress};
-  const bool below_minimum = accumulate_pairs(loop, run.search, run.histograms);
+                      result.norm_factor, weights, progress};
+  const bool below_minimum = accumulate_pairs(loop, run.search, result.histograms);
   if (below_minimum) {
     write_free(con.out, "**WARNING** Distances less than the minimum were found");
     pr_par(con.out, "Minimum acceptable distance = ", rdf.rmin);
   }
 
   rdf.total_answer = ask_total(con);
-  if (rdf.total_answer != 1) return;
-  ask_scattering_lengths(con, run);
-  std::vector<float> b;
+  if (!result.total_computed()) return result;
+  result.b = ask_scattering_lengths(con, run.atom_types, run.symbols_known);
   std::vector<float> c;
-  for (const AtomType& type : run.atom_types) {
-    b.push_back(type.b);
+  for (const AtomType& type : run.atom_types)
     c.push_back(run.weighting_mode != 0 ? type.weighted_fraction : type.fraction);
-  }
-  run.total_rdf = total_rdf(run.histograms, b, c);
+  result.total_rdf = total_rdf(result.histograms, result.b, c);
+  return result;
 }
 
 }  // namespace kz

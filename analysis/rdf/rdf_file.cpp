@@ -47,10 +47,10 @@ std::string rdf_block_title(const std::string& structure_file_name, bool crystal
                kTitleField);
 }
 
-void write_rdf_file(Console& con, ZarnRun& run, QuarnLibrary& lib, const std::string& time) {
+void write_rdf_file(Console& con, const ZarnRun& run, QuarnLibrary& lib, const std::string& time) {
   const int ntypes = run.ntypes;
-  const int npoints = run.rdf.npoints;
-  const bool total = run.rdf.total_answer == 1;
+  const int npoints = run.rdf.settings.npoints;
+  const bool total = run.rdf.settings.total_answer == 1;
   const int nblocks = ntypes * ntypes + (total ? 1 : 0);
 
   const std::string name = run.names.base_name + ".RDF";
@@ -89,10 +89,10 @@ void write_rdf_file(Console& con, ZarnRun& run, QuarnLibrary& lib, const std::st
   block.ut.assign(kUserValues, 0.0f);
   block.nut = kUserValues;
   set_user_value(block, 19, static_cast<float>(run.cell_mode));
-  set_user_value(block, 20, static_cast<float>(run.rdf.norm_option));
+  set_user_value(block, 20, static_cast<float>(run.rdf.settings.norm_option));
   set_user_value(block, 1, static_cast<float>(nblocks));
   set_user_value(block, 2, static_cast<float>(ntypes));
-  set_user_value(block, 3, static_cast<float>(run.rdf.total_answer));
+  set_user_value(block, 3, static_cast<float>(run.rdf.settings.total_answer));
   for (int t = 1; t <= ntypes; ++t) set_user_value(block, 10 + t, fraction(run, t));
 
   block.history = std::string(200, ' ');
@@ -107,13 +107,14 @@ void write_rdf_file(Console& con, ZarnRun& run, QuarnLibrary& lib, const std::st
   block.ntc = npoints;
   block.x.resize(static_cast<std::size_t>(npoints) + 1);
   for (int k = 1; k <= npoints + 1; ++k)
-    block.x[static_cast<std::size_t>(k - 1)] = static_cast<float>(k - 1) * run.rdf.dr;
+    block.x[static_cast<std::size_t>(k - 1)] = static_cast<float>(k - 1) * run.rdf.settings.dr;
   block.e.assign(static_cast<std::size_t>(npoints) + 1, 1.0f);
   block.y.assign(static_cast<std::size_t>(npoints) + 1, 0.0f);
   std::vector<float>& y = block.y;
 
+  const auto b_of = [&](int t) { return run.rdf.b[static_cast<std::size_t>(t - 1)]; };
   const auto put_scattering_lengths = [&] {
-    for (int t = 1; t <= ntypes; ++t) set_user_value(block, 20 + t, run.type(t).b);
+    for (int t = 1; t <= ntypes; ++t) set_user_value(block, 20 + t, b_of(t));
   };
   const auto write_block = [&](const std::string& ylabel) {
     block.ylabel = ylabel;
@@ -127,7 +128,7 @@ void write_rdf_file(Console& con, ZarnRun& run, QuarnLibrary& lib, const std::st
       set_user_value(block, 4, fraction(run, p));
       set_user_value(block, 5, fraction(run, q));
       for (int k = 1; k <= npoints + 1; ++k)
-        y[static_cast<std::size_t>(k - 1)] = run.histograms.at(p, q, k - 1);
+        y[static_cast<std::size_t>(k - 1)] = run.rdf.histograms.at(p, q, k - 1);
       const std::string ylabel = fixed(fmt_x(2) + " RDF n" + type_number(p) + "-" +
                                            type_number(q) + "(r) / atoms per Angstrom",
                                        40);
@@ -148,13 +149,13 @@ void write_rdf_file(Console& con, ZarnRun& run, QuarnLibrary& lib, const std::st
 
   if (total) {
     for (int k = 1; k <= npoints + 1; ++k)
-      y[static_cast<std::size_t>(k - 1)] = run.total_rdf[static_cast<std::size_t>(k - 1)];
+      y[static_cast<std::size_t>(k - 1)] = run.rdf.total_rdf[static_cast<std::size_t>(k - 1)];
     put_scattering_lengths();
     set_user_value(block, 6, -1.0f);
     set_user_value(block, 7, -1.0f);
     if (run.symbols_known) block.history.replace(0, 5, "Total");
     float mean_b = 0.0f;
-    for (int t = 1; t <= ntypes; ++t) mean_b = mean_b + fraction(run, t) * run.type(t).b;
+    for (int t = 1; t <= ntypes; ++t) mean_b = mean_b + fraction(run, t) * b_of(t);
     // A molecule has no cell, so no number density.
     float density = run.weighting_mode != 0 ? run.cell.weighted_number_density
                                             : run.cell.number_density;

@@ -28,6 +28,6 @@ std::string rdf_block_title(const std::string& structure_file_name, bool crystal
 // file) is refused before any call of the library. Either failure gives one line,
 // "** ERROR: file NAME.RDF was not written: REASON", in place of the number of blocks,
 // and counts as a lost output of the run.
-void write_rdf_file(Console& con, ZarnRun& run, QuarnLibrary& lib, const std::string& time);
+void write_rdf_file(Console& con, const ZarnRun& run, QuarnLibrary& lib, const std::string& time);
 
 }  // namespace kz

@@ -23,19 +23,19 @@ void write_rdf_text(Console& con, const ZarnRun& run) {
                     0, 1) != 0)
     return;
   std::ostream& file = output.stream();
-  const int npoints = run.rdf.npoints;
-  const float dr = run.rdf.dr;
+  const int npoints = run.rdf.settings.npoints;
+  const float dr = run.rdf.settings.dr;
   for (int p = 1; p <= run.ntypes; ++p) {
     for (int q = 1; q <= run.ntypes; ++q) {
       for (int k = 1; k <= npoints; ++k)
-        write_free(file, static_cast<float>(k - 1) * dr, run.histograms.at(p, q, k - 1));
+        write_free(file, static_cast<float>(k - 1) * dr, run.rdf.histograms.at(p, q, k - 1));
       write_free(file, static_cast<float>(npoints) * dr, 0.0f);
     }
   }
   close_new_file(con, output, name);
 }
 
-void rdf_output(Console& con, ZarnRun& run) {
+void rdf_output(Console& con, const ZarnRun& run) {
   const int option = ask_option_menu(con,
                                      {"RDF output options...",
                                       " 1) .RDF      Quarn intermediate file",

@@ -6,7 +6,7 @@
 namespace kz {
 
 // Offers the .RDF or .RDF_ASC file and writes the distribution functions into it.
-void rdf_output(Console& con, ZarnRun& run);
+void rdf_output(Console& con, const ZarnRun& run);
 
 // The .RDF_ASC file: for every ordered pair of types (p outer, q inner) one record of r
 // and the histogram per bin, then npoints x dr and 0.0; no header and no total. A file

@@ -61,10 +61,15 @@ void check_replies(int reader, int setting, kz::Console& con) {
     case 2: {
       const int answer = kz::ask_total(con);
       if (answer != 1 && answer != 2) std::abort();
-      kz::ZarnRun run = small_run(ntypes, setting % 2 == 0);
-      kz::ask_scattering_lengths(con, run);
-      for (int t = 1; t <= ntypes; ++t)
-        if (!finite(run.type(t).b)) std::abort();
+      std::vector<kz::AtomType> types(static_cast<std::size_t>(ntypes));
+      for (kz::AtomType& type : types) {
+        type.symbol = "O ";
+        type.b = 5.803f;
+      }
+      const std::vector<float> b = kz::ask_scattering_lengths(con, types, setting % 2 == 0);
+      if (b.size() != types.size()) std::abort();
+      for (float x : b)
+        if (!finite(x)) std::abort();
       break;
     }
     case 3: {

@@ -14,19 +14,22 @@ namespace {
 // Layout, one record each: "ntypes npoints dr rmin norm_option weighting_mode total_answer";
 // per type "b fraction weighted_fraction norm_factor count weighted_count"; per ordered pair
 // (p outer, q inner) the npoints+1 bins; the npoints+1 bins of the total.
-void dump(const kz::ZarnRun& run, std::FILE* f) {
-  const kz::RdfSettings& s = run.rdf;
+void dump(const kz::ZarnRun& run, const kz::RdfResult& rdf, std::FILE* f) {
+  const kz::RdfSettings& s = rdf.settings;
   std::fprintf(f, "%d %d %a %a %d %d %d\n", run.ntypes, s.npoints, s.dr, s.rmin, s.norm_option,
                run.weighting_mode, s.total_answer);
-  for (const kz::AtomType& t : run.atom_types)
-    std::fprintf(f, "%a %a %a %a %d %a\n", t.b, t.fraction, t.weighted_fraction, t.norm_factor,
-                 t.count, t.weighted_count);
+  for (int t = 1; t <= run.ntypes; ++t) {
+    const std::size_t i = static_cast<std::size_t>(t - 1);
+    const kz::AtomType& type = run.type(t);
+    std::fprintf(f, "%a %a %a %a %d %a\n", rdf.b[i], type.fraction, type.weighted_fraction,
+                 rdf.norm_factor[i], type.count, type.weighted_count);
+  }
   for (int p = 1; p <= run.ntypes; ++p)
     for (int q = 1; q <= run.ntypes; ++q) {
-      for (int m = 0; m <= s.npoints; ++m) std::fprintf(f, " %a", run.histograms.at(p, q, m));
+      for (int m = 0; m <= s.npoints; ++m) std::fprintf(f, " %a", rdf.histograms.at(p, q, m));
       std::fprintf(f, "\n");
     }
-  for (float v : run.total_rdf) std::fprintf(f, " %a", v);
+  for (float v : rdf.total_rdf) std::fprintf(f, " %a", v);
   std::fprintf(f, "\n");
 }
 
@@ -43,10 +46,10 @@ int main(int argc, char** argv) {
     run.names = kz::start_up(con);
     kz::read_cell_and_build_model(con, run);
     if (kz::answer_is(con, kz::kSkipRdfQuestion, kz::Choice::kTwo)) return;
-    kz::pair_histograms(con, run);
+    const kz::RdfResult rdf = kz::pair_histograms(con, run);
     std::FILE* f = std::fopen(argv[1], "w");
     if (!f) throw kz::RunTimeError("cannot create the dump file");
-    dump(run, f);
+    dump(run, rdf, f);
     std::fclose(f);
   });
 }

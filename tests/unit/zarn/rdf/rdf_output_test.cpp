@@ -35,7 +35,7 @@ ZarnRun small_run(int ntypes, bool total) {
     run.natoms += t;
     run.type(t).symbol = "A" + std::string(1, static_cast<char>('0' + t % 10));
     run.type(t).count = t;
-    run.type(t).b = static_cast<float>(t);
+    run.rdf.b.push_back(static_cast<float>(t));
   }
   for (int t = 1; t <= ntypes; ++t)
     run.type(t).fraction = static_cast<float>(t) / static_cast<float>(run.natoms);
@@ -43,15 +43,15 @@ ZarnRun small_run(int ntypes, bool total) {
   run.cell.number_density = static_cast<float>(run.natoms) / 8.0f;
   run.model.layers = 1;
   run.cell.dmin = 2.5f;
-  run.rdf.npoints = 4;
-  run.rdf.dr = 0.5f;
-  run.rdf.norm_option = 1;
-  run.rdf.total_answer = total ? 1 : 2;
-  run.histograms.reset(ntypes, 4);
+  run.rdf.settings.npoints = 4;
+  run.rdf.settings.dr = 0.5f;
+  run.rdf.settings.norm_option = 1;
+  run.rdf.settings.total_answer = total ? 1 : 2;
+  run.rdf.histograms.reset(ntypes, 4);
   for (int p = 1; p <= ntypes; ++p)
     for (int q = 1; q <= ntypes; ++q)
-      for (int m = 0; m < 4; ++m) run.histograms.at(p, q, m) = 10.0f * p + q + 0.25f * m;
-  run.total_rdf = {7.0f, 6.0f, 5.0f, 4.0f, 0.0f};
+      for (int m = 0; m < 4; ++m) run.rdf.histograms.at(p, q, m) = 10.0f * p + q + 0.25f * m;
+  run.rdf.total_rdf = {7.0f, 6.0f, 5.0f, 4.0f, 0.0f};
   return run;
 }
 

@@ -284,13 +284,14 @@ TYPED_TEST(PairSearchEquality, DistributionFunctionStep) {
     auto step = [&](const PairSearch& search) {
       ZarnRun run = loaded;
       run.search = search;
+      RdfResult rdf;
       const ConsoleRun r =
-          run_on_replies(c.replies, [&](Console& con) { pair_histograms(con, run); });
+          run_on_replies(c.replies, [&](Console& con) { rdf = pair_histograms(con, run); });
       EXPECT_EQ(r.error, "") << f.name;
-      std::string bits(reinterpret_cast<const char*>(run.histograms.values.data()),
-                       run.histograms.values.size() * sizeof(float));
-      bits.append(reinterpret_cast<const char*>(run.total_rdf.data()),
-                  run.total_rdf.size() * sizeof(float));
+      std::string bits(reinterpret_cast<const char*>(rdf.histograms.values.data()),
+                       rdf.histograms.values.size() * sizeof(float));
+      bits.append(reinterpret_cast<const char*>(rdf.total_rdf.data()),
+                  rdf.total_rdf.size() * sizeof(float));
       return r.out + bits;
     };
     const std::string got = step(TypeParam::search());
