@@ -92,43 +92,47 @@ RunNames start_up(Console& con) { return find_structure_file(con, choose_base_na
 
 const char kSkipRdfQuestion[] = " Give 2 to skip RDF calculations or 1 otherwise (1) > ";
 
-void read_structure_file_named(Console& con, const std::string& name, ZarnRun& run) {
-  std::ifstream file(name, std::ios::binary);
-  if (!file.is_open()) throw RunTimeError("cannot open the file " + name);
-  read_structure_file(con, file, name, run);
-}
-
-void read_cell_and_build_model(Console& con, ZarnRun& run) {
-  read_structure_file_named(con, run.names.structure_file_name, run);
-  cell_summary(con, run);
-  build_model(con, run);
+StructureFile read_structure_file_named(Console& con, const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in.is_open()) throw RunTimeError("cannot open the file " + name);
+  return read_structure_file(con, in, name);
 }
 
 void zarn(Console& con) {
   prog_header(con, "ZARN", "Do model calculations on a zarn", "Tolvane", "12-10-90", 1);
-  ZarnRun run;
-  run.search = PairSearch{PairSearch::Method::kGrid, search_threads(), nullptr};
-  run.names = start_up(con);
-  read_cell_and_build_model(con, run);
+  // The run's setting: the program searches the grid, on the threads ZARN_THREADS names.
+  const PairSearch search{PairSearch::Method::kGrid, search_threads(), nullptr};
+  const RunNames names = start_up(con);
+
+  // What every later step reads and none changes.
+  const StructureFile file = read_structure_file_named(con, names.structure_file_name);
+  bool singular_reported = false;  // the solver's singular-matrix pause comes once per run
+  const DerivedCell cell = cell_summary(con, file, singular_reported);
+  const ModelAtoms model = build_model(con, file, cell);
 
   const bool skip_rdf = answer_is(con, kSkipRdfQuestion, Choice::kTwo);
   if (!skip_rdf) {
-    run.rdf = pair_histograms(con, run);
-    rdf_output(con, run);
+    const RdfResult rdf = pair_histograms(con, file, cell, model, search);
+    rdf_output(con, names, file, cell, model, rdf);
   }
   if (answer_is(con, " Type 2 to output coords to a file or 1 otherwise (1) > ", Choice::kTwo))
-    write_coords(con, run);
+    write_coords(con, names, file, cell, model);
+
+  // The analyses' memory from pass to pass, and the lists that the bond-angle analysis
+  // leaves for the polyhedral one.
+  DistanceState distance;
+  NeighbourLists neighbours;
   if (answer_is(con, " Give 2 to analyse distances or 1 otherwise (1) > ", Choice::kTwo))
-    distance_analysis(con, run);
+    distance_analysis(con, names.base_name, file, cell, model, search, distance);
   if (answer_is(con, " Give 2 to analyse bond angles or 1 otherwise (1) > ", Choice::kTwo))
-    bond_angle_analysis(con, run);
+    bond_angle_analysis(con, names.base_name, model, search, neighbours);
 
   int answer = 1;
   do {
     answer = 1;
     get_int(con, answer, "2 to analyse polyhedral distortion or 1 otherwise (1)", 1);
   } while (answer != 1 && answer != 2);
-  if (answer == 2) polyhedral_analysis(con, run);
+  if (answer == 2) polyhedral_analysis(con, names.base_name, model, search, neighbours);
 }
 
 }  // namespace kz

@@ -3,11 +3,13 @@
 #include <string>
 
 #include "Model/console.h"
-#include "analysis/run_state.h"
+#include "analysis/crystal/structure_file.h"
+#include "analysis/run_names.h"
 
 namespace kz {
 
-// Runs the analysis program from its banner to its last question.
+// Runs the analysis program from its banner to its last question. It owns the run's data
+// for the whole run and hands each step what it reads (const) and what it changes.
 void zarn(Console& con);
 
 // Start-up after the banner: choose_base_name, then find_structure_file.
@@ -23,10 +25,7 @@ RunNames find_structure_file(Console& con, const std::string& base_name);
 
 // Opens the structure file `name` and reads it (read_structure_file); a file that cannot
 // be opened ends the run (RunTimeError).
-void read_structure_file_named(Console& con, const std::string& name, ZarnRun& run);
-
-// Reads the structure file, prints the cell summary and builds the model crystal.
-void read_cell_and_build_model(Console& con, ZarnRun& run);
+StructureFile read_structure_file_named(Console& con, const std::string& name);
 
 // The question before the distribution functions (2 skips them and their output).
 extern const char kSkipRdfQuestion[];

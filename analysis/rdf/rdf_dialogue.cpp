@@ -12,6 +12,7 @@
 #include "Model/list_read.h"
 #include "Model/option_menu.h"
 #include "Model/run_stop.h"
+#include "analysis/capacities.h"
 #include "analysis/dialogue/analysis_prompts.h"
 #include "analysis/dialogue/dialogue.h"
 

@@ -6,7 +6,7 @@
 
 #include "Model/console.h"
 #include "analysis/rdf/rdf_result.h"
-#include "analysis/run_state.h"
+#include "analysis/crystal/structure_file.h"
 
 namespace kz {
 

@@ -4,8 +4,12 @@
 #include <string>
 
 #include "Model/console.h"
+#include "analysis/crystal/derived_cell.h"
+#include "analysis/crystal/model_atoms.h"
+#include "analysis/crystal/structure_file.h"
 #include "analysis/rdf/quarn_library.h"
-#include "analysis/run_state.h"
+#include "analysis/rdf/rdf_result.h"
+#include "analysis/run_names.h"
 
 namespace kz {
 
@@ -28,6 +32,8 @@ std::string rdf_block_title(const std::string& structure_file_name, bool crystal
 // file) is refused before any call of the library. Either failure gives one line,
 // "** ERROR: file NAME.RDF was not written: REASON", in place of the number of blocks,
 // and counts as a lost output of the run.
-void write_rdf_file(Console& con, const ZarnRun& run, QuarnLibrary& lib, const std::string& time);
+void write_rdf_file(Console& con, const RunNames& names, const StructureFile& file,
+                    const DerivedCell& cell, const ModelAtoms& model, const RdfResult& rdf,
+                    QuarnLibrary& lib, const std::string& time);
 
 }  // namespace kz

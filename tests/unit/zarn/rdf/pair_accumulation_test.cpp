@@ -19,13 +19,13 @@ struct Summed {
 };
 
 // Runs the loop over the origin cell of `run` with one factor for every type.
-Summed accumulate(const ZarnRun& run, const PairLoopSettings& s, float factor,
+Summed accumulate(const RunData& run, const PairLoopSettings& s, float factor,
                   std::vector<int>* progress = nullptr) {
   Summed sums;
-  sums.hist.reset(run.ntypes, s.npoints);
-  std::vector<float> factors(static_cast<std::size_t>(run.ntypes), factor);
+  sums.hist.reset(run.file.ntypes(), s.npoints);
+  std::vector<float> factors(static_cast<std::size_t>(run.file.ntypes()), factor);
   std::vector<float> weights;
-  for (const CellAtom& a : run.cell_atoms) weights.push_back(a.weight);
+  for (const CellAtom& a : run.file.cell_atoms) weights.push_back(a.weight);
   OriginProgress note;
   if (progress) note = [progress](int i) { progress->push_back(i); };
   const ModelAtoms& m = run.model;
@@ -56,7 +56,7 @@ TEST(PairAccumulation, BinOfOneSeparation) {
       {nan, -1},       // a NaN distance is compared false with everything
   };
   for (const Case& c : cases) {
-    const ZarnRun run = hand_run(1, {{1, {0, 0, 0}}, {1, {c.x, 0, 0}}});
+    const RunData run = hand_run(1, {{1, {0, 0, 0}}, {1, {c.x, 0, 0}}});
     const Summed sums = accumulate(run, {0.01f, 0.01f, 1000, 0}, 0.5f);
     EXPECT_FALSE(sums.below_minimum) << c.x;
     for (int m = 0; m <= 1000; ++m)
@@ -66,7 +66,7 @@ TEST(PairAccumulation, BinOfOneSeparation) {
 
 // Pairs closer than rmin raise the flag and are counted nowhere; the other pairs count.
 TEST(PairAccumulation, BelowMinimumNotCounted) {
-  const ZarnRun run = hand_run(1, {{1, {0, 0, 0}}, {1, {0.5f, 0, 0}}, {1, {0, 3.0f, 0}}});
+  const RunData run = hand_run(1, {{1, {0, 0, 0}}, {1, {0.5f, 0, 0}}, {1, {0, 3.0f, 0}}});
   const Summed sums = accumulate(run, {1.0f, 0.1f, 100, 0}, 1.0f);
   EXPECT_TRUE(sums.below_minimum);
   // 0-2 at 3.0 and 1-2 at sqrt(9.25), each seen from both ends; 0-1 at 0.5 is missing.
@@ -77,7 +77,7 @@ TEST(PairAccumulation, BelowMinimumNotCounted) {
 // The minimum is tested before the range: with rmin 5 above rmax 1, a pair at 3 lies
 // beyond every bin and still raises the flag (a search cut off at rmax would miss it).
 TEST(PairAccumulation, BelowMinimumBeyondTheRange) {
-  const ZarnRun run = hand_run(1, {{1, {0, 0, 0}}, {1, {3.0f, 0, 0}}});
+  const RunData run = hand_run(1, {{1, {0, 0, 0}}, {1, {3.0f, 0, 0}}});
   const Summed sums = accumulate(run, {5.0f, 0.1f, 10, 0}, 1.0f);
   EXPECT_TRUE(sums.below_minimum);
   EXPECT_EQ(total(sums.hist), 0.0f);
@@ -87,7 +87,7 @@ TEST(PairAccumulation, BelowMinimumBeyondTheRange) {
 // neighbours. Height normalisation (1/8 per pair) sums to the mean neighbour count exactly;
 // area normalisation times dr sums to it within rounding (the sum rule).
 TEST(PairAccumulation, NormalisationSums) {
-  const ZarnRun run = hand_run(1, eight_atom_cube(), 4.0f, 1);
+  const RunData run = hand_run(1, eight_atom_cube(), 4.0f, 1);
   std::vector<int> origins;
   const Summed height = accumulate(run, {0.01f, 0.01f, 300, 0}, 1.0f / 8.0f, &origins);
   EXPECT_FALSE(height.below_minimum);
@@ -103,7 +103,7 @@ TEST(PairAccumulation, NormalisationSums) {
 // a molecule, (1, 2) and (2, 1) hold the same pairs seen from either end; with weights the
 // contribution is w(i) x factor x w(k).
 TEST(PairAccumulation, OrderedPairsAndWeights) {
-  const ZarnRun run = hand_run(
+  const RunData run = hand_run(
       2, {{1, {0, 0, 0}, 0.5f}, {2, {1.5f, 0, 0}, 0.25f}, {1, {0, 2.5f, 0}, 1.0f}}, 0.0f, 0, 1);
   const PairHistograms hist = accumulate(run, {0.1f, 0.5f, 20, 1}, 2.0f).hist;
   EXPECT_EQ(hist.at(1, 2, 3), 0.5f * 2.0f * 0.25f);        // 0 -> 1 at 1.5
@@ -120,7 +120,7 @@ TEST(PairAccumulation, WeightedContributionOrder) {
   const float want = (wi * factor) * wk;
   ASSERT_NE(want, wi * (factor * wk));
   ASSERT_NE(want, (wi * wk) * factor);
-  const ZarnRun run = hand_run(2, {{1, {0, 0, 0}, wi}, {2, {1.5f, 0, 0}, wk}}, 0.0f, 0, 1);
+  const RunData run = hand_run(2, {{1, {0, 0, 0}, wi}, {2, {1.5f, 0, 0}, wk}}, 0.0f, 0, 1);
   EXPECT_EQ(accumulate(run, {0.1f, 0.5f, 20, 1}, factor).hist.at(1, 2, 3), want);
 }
 

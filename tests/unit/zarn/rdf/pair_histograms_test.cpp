@@ -12,6 +12,11 @@
 namespace kz {
 namespace {
 
+// The step on a run's data, searching as the program does.
+RdfResult step(Console& con, const RunData& run) {
+  return pair_histograms(con, run.file, run.cell, run.model, PairSearch{});
+}
+
 float bin_sum(const RdfResult& rdf, int p, int q) {
   float sum = 0.0f;
   for (int m = 0; m <= rdf.settings.npoints; ++m) sum += rdf.histograms.at(p, q, m);
@@ -21,10 +26,10 @@ float bin_sum(const RdfResult& rdf, int p, int q) {
 // The eight-atom cube with rmin 2.5: the six neighbours at 2.0 are left out and warned
 // about; height normalisation counts the twelve at 2.83; the total uses the typed b.
 TEST(PairHistograms, WholeStepInOrder) {
-  const ZarnRun run = hand_run(1, eight_atom_cube(), 4.0f, 1);
+  const RunData run = hand_run(1, eight_atom_cube(), 4.0f, 1);
   RdfResult rdf;
   const ConsoleRun r = run_on_replies("3 0.01\n2.5\n2\n1\n4.0\n",
-                                      [&](Console& con) { rdf = pair_histograms(con, run); });
+                                      [&](Console& con) { rdf = step(con, run); });
   std::string progress;
   for (int i = 1; i <= 8; ++i)
     progress += " Calculating contribution for atom " + std::to_string(i) + " (type 1) of 8 atoms\n";
@@ -64,10 +69,10 @@ TEST(PairHistograms, SumRuleAndTotalOfTwoTypes) {
   std::vector<HandAtom> atoms = eight_atom_cube();
   for (HandAtom& a : atoms)
     a.type = 1 + static_cast<int>(a.cart[0] + a.cart[1] + a.cart[2]) / 2 % 2;
-  ZarnRun run = hand_run(2, atoms, 4.0f, 1);
+  RunData run = hand_run(2, atoms, 4.0f, 1);
   RdfResult rdf;
   run_on_replies("3 0.01\n\n1\n1\n2.5\n2.5\n",
-                 [&](Console& con) { rdf = pair_histograms(con, run); });
+                 [&](Console& con) { rdf = step(con, run); });
   EXPECT_NEAR(bin_sum(rdf, 1, 2) * 0.01, 6.0, 1e-4);
   EXPECT_NEAR(bin_sum(rdf, 2, 1) * 0.01, 6.0, 1e-4);
   EXPECT_NEAR(bin_sum(rdf, 1, 1) * 0.01, 12.0, 1e-4);
@@ -81,10 +86,10 @@ TEST(PairHistograms, SumRuleAndTotalOfTwoTypes) {
   }
 
   // The element's b stands as the type's scattering length when no total is asked for.
-  run.type(1).b = 7.0f;
+  run.file.atom_types[0].b = 7.0f;
   RdfResult skip;
   const ConsoleRun r =
-      run_on_replies("3 0.01\n\n1\n2\n", [&](Console& con) { skip = pair_histograms(con, run); });
+      run_on_replies("3 0.01\n\n1\n2\n", [&](Console& con) { skip = step(con, run); });
   EXPECT_EQ(r.error, "");
   EXPECT_EQ(skip.settings.total_answer, 2);
   EXPECT_EQ(skip.b, (std::vector<float>{7.0f, 0.0f}));
@@ -96,9 +101,9 @@ TEST(PairHistograms, SumRuleAndTotalOfTwoTypes) {
 TEST(PairHistograms, EndOfInputAtEveryQuestion) {
   const std::string replies = "3 0.01\n2.5\n2\n\n1\n\n4.0\n";
   for (std::size_t end = 0; end <= replies.size(); end = replies.find('\n', end) + 1) {
-    const ZarnRun run = hand_run(1, eight_atom_cube(), 4.0f, 1);
+    const RunData run = hand_run(1, eight_atom_cube(), 4.0f, 1);
     const ConsoleRun r = run_on_replies(replies.substr(0, end),
-                                        [&](Console& con) { pair_histograms(con, run); });
+                                        [&](Console& con) { step(con, run); });
     // Only the whole script completes the step.
     EXPECT_EQ(r.error.empty(), end == replies.size()) << "cut after " << replies.substr(0, end);
     if (end == replies.size()) break;
