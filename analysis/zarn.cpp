@@ -1,6 +1,7 @@
 // The analysis program's main routine: start-up and its steps in their fixed order.
 #include "analysis/zarn.h"
 
+#include <fstream>
 #include <string>
 
 #include "Model/file_utils.h"
@@ -54,64 +55,84 @@ std::string ask_base_name(Console& con, const std::string& remembered, bool know
   }
 }
 
+// A name holding a NUL byte can name no file: it is never remembered, and the structure
+// file is not found.
+bool nameable(const std::string& base_name) {
+  return base_name.find('\0') == std::string::npos;
+}
+
 }  // namespace
 
-void start_up(Console& con, ZarnRun& run) {
+std::string choose_base_name(Console& con) {
   std::string remembered;
   std::string tmp_path;
   const bool known = read_zarn_tmp(con, remembered, tmp_path);
   if (!known) remembered = "test";
-  run.base_name = ask_base_name(con, remembered, known);
+  const std::string base_name = ask_base_name(con, remembered, known);
+  if (nameable(base_name)) write_zarn_tmp(con, tmp_path, base_name);
+  return base_name;
+}
 
-  // A name holding a NUL byte can name no file: it is never remembered, and the
-  // structure file is not found.
-  const bool nameable = run.base_name.find('\0') == std::string::npos;
-  if (nameable) write_zarn_tmp(con, tmp_path, run.base_name);
-
-  run.structure_file_name = run.base_name + kSuffix;
-  std::string probe = run.structure_file_name;
-  const bool found = nameable && check_file(con, probe, run.full_name, 2, 0) == 1;
-  write_free(con.out, "Searching for file ", trim_right(run.structure_file_name));
+RunNames find_structure_file(Console& con, const std::string& base_name) {
+  RunNames names;
+  names.base_name = base_name;
+  names.structure_file_name = base_name + kSuffix;
+  std::string probe = names.structure_file_name;
+  const bool found = nameable(base_name) && check_file(con, probe, names.full_name, 2, 0) == 1;
+  write_free(con.out, "Searching for file ", trim_right(names.structure_file_name));
   if (!found) {
     write_free(con.out, "File not found");
     throw ProgramStop{kExitError};
   }
-  write_free(con.out, "File found: ", trim_right(run.full_name));
+  write_free(con.out, "File found: ", trim_right(names.full_name));
+  return names;
 }
+
+RunNames start_up(Console& con) { return find_structure_file(con, choose_base_name(con)); }
 
 const char kSkipRdfQuestion[] = " Give 2 to skip RDF calculations or 1 otherwise (1) > ";
 
-void read_cell_and_build_model(Console& con, ZarnRun& run) {
-  read_structure_file(con, run);
-  cell_summary(con, run);
-  build_model(con, run);
+StructureFile read_structure_file_named(Console& con, const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in.is_open()) throw RunTimeError("cannot open the file " + name);
+  return read_structure_file(con, in, name);
 }
 
 void zarn(Console& con) {
   prog_header(con, "ZARN", "Do model calculations on a zarn", "Tolvane", "12-10-90", 1);
-  ZarnRun run;
-  run.search = PairSearch{PairSearch::Method::kGrid, search_threads(), nullptr};
-  start_up(con, run);
-  read_cell_and_build_model(con, run);
+  // The run's setting: the program searches the grid, on the threads ZARN_THREADS names.
+  const PairSearch search{PairSearch::Method::kGrid, search_threads(), nullptr};
+  const RunNames names = start_up(con);
+
+  // What every later step reads and none changes.
+  const StructureFile file = read_structure_file_named(con, names.structure_file_name);
+  bool singular_reported = false;  // the solver's singular-matrix pause comes once per run
+  const DerivedCell cell = cell_summary(con, file, singular_reported);
+  const ModelAtoms model = build_model(con, file, cell);
 
   const bool skip_rdf = answer_is(con, kSkipRdfQuestion, Choice::kTwo);
   if (!skip_rdf) {
-    pair_histograms(con, run);
-    rdf_output(con, run);
+    const RdfResult rdf = pair_histograms(con, file, cell, model, search);
+    rdf_output(con, names, file, cell, model, rdf);
   }
   if (answer_is(con, " Type 2 to output coords to a file or 1 otherwise (1) > ", Choice::kTwo))
-    write_coords(con, run);
+    write_coords(con, names, file, cell, model);
+
+  // The analyses' memory from pass to pass, and the lists that the bond-angle analysis
+  // leaves for the polyhedral one.
+  DistanceState distance;
+  NeighbourLists neighbours;
   if (answer_is(con, " Give 2 to analyse distances or 1 otherwise (1) > ", Choice::kTwo))
-    distance_analysis(con, run);
+    distance_analysis(con, names.base_name, file, cell, model, search, distance);
   if (answer_is(con, " Give 2 to analyse bond angles or 1 otherwise (1) > ", Choice::kTwo))
-    bond_angle_analysis(con, run);
+    bond_angle_analysis(con, names.base_name, model, search, neighbours);
 
   int answer = 1;
   do {
     answer = 1;
     get_int(con, answer, "2 to analyse polyhedral distortion or 1 otherwise (1)", 1);
   } while (answer != 1 && answer != 2);
-  if (answer == 2) polyhedral_analysis(con, run);
+  if (answer == 2) polyhedral_analysis(con, names.base_name, model, search, neighbours);
 }
 
 }  // namespace kz

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -29,7 +30,12 @@
 
 namespace {
 
-using kz::ZarnRun;
+// What the searches read: the file's atoms, the summary's counts and weighting, the model.
+struct Loaded {
+  kz::StructureFile file;
+  kz::DerivedCell cell;
+  kz::ModelAtoms model;
+};
 
 // FNV-1a over bytes, to compare results between runs.
 struct Checksum {
@@ -40,15 +46,16 @@ struct Checksum {
   }
 };
 
-ZarnRun load(const std::string& file, int layers) {
-  ZarnRun run;
-  run.structure_file_name = file;
+Loaded load(const std::string& file, int layers) {
+  Loaded run;
   std::istringstream in("\n" + std::to_string(layers) + "\n");
   std::ostringstream out;
   kz::Console con{in, out};
-  kz::read_structure_file(con, run);
-  kz::cell_summary(con, run);
-  kz::build_model(con, run);
+  std::ifstream structure(file, std::ios::binary);
+  run.file = kz::read_structure_file(con, structure, file);
+  bool singular_reported = false;
+  run.cell = kz::cell_summary(con, run.file, singular_reported);
+  run.model = kz::build_model(con, run.file, run.cell);
   return run;
 }
 
@@ -62,18 +69,19 @@ kz::PairSearch search_of(int threads) {
   return kz::PairSearch{kz::PairSearch::Method::kGrid, threads, nullptr};
 }
 
-int histograms(const ZarnRun& run, float rmax, float dr, int threads) {
+int histograms(const Loaded& run, float rmax, float dr, int threads) {
   const int npoints = static_cast<int>(std::lround(rmax / dr));
+  const int ntypes = run.file.ntypes();
   kz::PairHistograms hist;
-  hist.reset(run.ntypes, npoints);
+  hist.reset(ntypes, npoints);
   std::vector<float> factor, weights;
-  for (const kz::AtomType& t : run.atom_types)
+  for (const kz::TypeCount& t : run.cell.type_counts)
     factor.push_back(1.0f / (static_cast<float>(t.count) * dr));
-  for (const kz::CellAtom& a : run.cell_atoms) weights.push_back(a.weight);
+  for (const kz::CellAtom& a : run.file.cell_atoms) weights.push_back(a.weight);
   const kz::PairLoop loop{run.model,
-                          run.origin_first(),
-                          run.origin_last(),
-                          kz::PairLoopSettings{dr, dr, npoints, run.weighting_mode},
+                          run.model.origin_first(),
+                          run.model.origin_last(),
+                          kz::PairLoopSettings{dr, dr, npoints, run.cell.weighting_mode},
                           factor,
                           weights,
                           kz::OriginProgress()};
@@ -82,8 +90,8 @@ int histograms(const ZarnRun& run, float rmax, float dr, int threads) {
   const double t = seconds_since(start);
   // Pairs counted (weighted: their weights), every bin's value over its origin type's factor.
   double pairs = 0.0;
-  for (int p = 1; p <= run.ntypes; ++p)
-    for (int q = 1; q <= run.ntypes; ++q)
+  for (int p = 1; p <= ntypes; ++p)
+    for (int q = 1; q <= ntypes; ++q)
       for (int m = 0; m <= npoints; ++m) pairs += hist.at(p, q, m) / factor[p - 1];
   Checksum sum;
   sum.add(hist.values.data(), hist.values.size() * sizeof(float));
@@ -93,12 +101,12 @@ int histograms(const ZarnRun& run, float rmax, float dr, int threads) {
   return 0;
 }
 
-int distances(const ZarnRun& run, float a, float b, int threads) {
+int distances(const Loaded& run, float a, float b, int threads) {
   // The range as the distance analysis works it out, with every model atom as origin.
   const float centre = b > a ? (b + a) * 0.5f : a;
   const float half_width = b > a ? (b - a) * 0.5f : b;
   std::vector<int> origins;
-  for (int i = 1; i <= run.model.count; ++i) origins.push_back(i);
+  for (int i = 1; i <= run.model.count(); ++i) origins.push_back(i);
   long long pairs = 0;
   Checksum sum;
   const auto start = std::chrono::steady_clock::now();
@@ -125,12 +133,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string what = argv[1];
-  const ZarnRun run = load(argv[2], std::atoi(argv[3]));
+  const Loaded run = load(argv[2], std::atoi(argv[3]));
   const float x = std::strtof(argv[4], nullptr);
   const float y = std::strtof(argv[5], nullptr);
   const int threads = std::atoi(argv[6]);
-  std::fprintf(stderr, "%s: %d atoms per cell, %d model atoms\n", argv[2], run.natoms,
-               run.model.count);
+  std::fprintf(stderr, "%s: %d atoms per cell, %d model atoms\n", argv[2], run.file.natoms(),
+               run.model.count());
   if (what == "histograms") return histograms(run, x, y, threads);
   if (what == "distances") return distances(run, x, y, threads);
   std::fprintf(stderr, "unknown search %s\n", what.c_str());

@@ -1,18 +1,17 @@
 // The model crystal: (2L+1)^3 copies of the cell around a central origin cell.
 #include "analysis/crystal/model_builder.h"
 
+#include <cstddef>
 #include <string>
 
-#include "Model/fixed_text.h"
 #include "Model/fortran_format.h"
 #include "Model/free_format.h"
 #include "Model/labelled_print.h"
+#include "analysis/capacities.h"
 #include "analysis/dialogue/dialogue.h"
 
 namespace kz {
 namespace {
-
-constexpr std::size_t kBlockTitleField = 70;
 
 // A non-negative whole number of any size in decimal digits: the sizes of a model of
 // many layers exceed every integer type (f^3 alone can need 96 bits), and they are
@@ -88,9 +87,8 @@ bool report_model_size(Console& con, int natoms, int layers) {
 }
 
 // Asks for the number of layers of a crystal until its model fits. Each time prints
-// the distance limits and the model's size, and makes the block title.
-int ask_layers(Console& con, ZarnRun& run) {
-  const UnitCell& cell = run.cell;
+// the distance limits and the model's size.
+int ask_layers(Console& con, int natoms, const UnitCell& cell) {
   for (;;) {
     con.out << " Maximum possible r is number of layers+1 times " << fmt_g(cell.dmax, 13, 6)
             << "\n";
@@ -103,39 +101,36 @@ int ask_layers(Console& con, ZarnRun& run) {
       read_console_int(con, layers);
     } while (layers < 0);
 
-    const std::string reliable =
-        " Maximum reliable r = " + fmt_g(static_cast<float>(layers) * cell.dmin, 13, 6);
-    con.out << reliable << "\n";
-    run.block_title = fixed(trim_right(run.structure_file_name) + " : " +
-                                fixed(reliable, kBlockTitleField),
-                            kBlockTitleField);
+    con.out << reliable_r_text(layers, cell.dmin) << "\n";
     const float next_layer = static_cast<float>(static_cast<long long>(layers) + 1);
     con.out << " Maximum possible r = " << fmt_g(next_layer * cell.dmax, 13, 6) << "\n";
-    if (!report_model_size(con, run.natoms, layers)) return layers;
+    if (!report_model_size(con, natoms, layers)) return layers;
   }
 }
 
 // The f x f x f copies of the cell in t, u, v order (v innermost), each shifted by
 // (t-1)A + (u-1)B + (v-1)C.
-void fill_model(ZarnRun& run) {
-  ModelAtoms& model = run.model;
-  const auto& vectors = run.cell.vectors;
+void fill_model(const StructureFile& file, const DerivedCell& cell, ModelAtoms& model) {
+  const auto& vectors = cell.unit_cell.vectors;
+  const int f = model.f();
+  // The accepted model holds at most kMaxModelAtoms atoms, so this fits.
+  const std::size_t count = file.cell_atoms.size() * static_cast<std::size_t>(model.cells());
   model.pos.clear();
   model.type.clear();
-  model.pos.reserve(static_cast<std::size_t>(model.count));
-  model.type.reserve(static_cast<std::size_t>(model.count));
-  for (int t = 1; t <= model.f; ++t) {
-    for (int u = 1; u <= model.f; ++u) {
-      for (int v = 1; v <= model.f; ++v) {
+  model.pos.reserve(count);
+  model.type.reserve(count);
+  for (int t = 1; t <= f; ++t) {
+    for (int u = 1; u <= f; ++u) {
+      for (int v = 1; v <= f; ++v) {
         Vec3 shift{};
         for (int k = 0; k < 3; ++k)
           shift[k] = static_cast<float>(t - 1) * vectors[0][k] +
                      static_cast<float>(u - 1) * vectors[1][k] +
                      static_cast<float>(v - 1) * vectors[2][k];
-        for (const CellAtom& atom : run.cell_atoms) {
-          model.pos.push_back({atom.cart[0] + shift[0], atom.cart[1] + shift[1],
-                               atom.cart[2] + shift[2]});
-          model.type.push_back(atom.type);
+        for (std::size_t i = 0; i < file.cell_atoms.size(); ++i) {
+          const Vec3& cart = cell.positions[i].cart;
+          model.pos.push_back({cart[0] + shift[0], cart[1] + shift[1], cart[2] + shift[2]});
+          model.type.push_back(file.cell_atoms[i].type);
         }
       }
     }
@@ -144,22 +139,21 @@ void fill_model(ZarnRun& run) {
 
 }  // namespace
 
-void build_model(Console& con, ZarnRun& run) {
-  ModelAtoms& model = run.model;
-  if (run.is_crystal()) {
-    model.layers = ask_layers(con, run);
+std::string reliable_r_text(int layers, float dmin) {
+  return " Maximum reliable r = " + fmt_g(static_cast<float>(layers) * dmin, 13, 6);
+}
+
+ModelAtoms build_model(Console& con, const StructureFile& file, const DerivedCell& cell) {
+  ModelAtoms model;
+  if (file.is_crystal()) {
+    model.layers = ask_layers(con, file.natoms(), cell.unit_cell);
   } else {
     model.layers = 0;
-    report_model_size(con, run.natoms, 0);
+    report_model_size(con, file.natoms(), 0);
   }
-  // The accepted model holds at most kMaxModelAtoms atoms, so these fit.
-  model.f = 2 * model.layers + 1;
-  const int cells = model.f * model.f * model.f;
-  model.atoms_per_cell = run.natoms;
-  model.count = run.natoms * cells;
-  fill_model(run);
-  model.origin_cell = cells / 2 + 1;
-  pr_int(con.out, "Origin cell index = ", model.origin_cell);
+  fill_model(file, cell, model);
+  pr_int(con.out, "Origin cell index = ", model.origin_cell());
+  return model;
 }
 
 }  // namespace kz

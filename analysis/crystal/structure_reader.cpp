@@ -1,8 +1,8 @@
-// Reading the .zarn structure file into the cell tables.
+// Reading the .zarn structure file into what the file says.
 #include "analysis/crystal/structure_reader.h"
 
 #include <algorithm>
-#include <fstream>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -14,6 +14,7 @@
 #include "Model/record_read.h"
 #include "Model/run_stop.h"
 #include "Model/text_utils.h"
+#include "analysis/capacities.h"
 #include "analysis/crystal/element_table.h"
 
 namespace kz {
@@ -33,10 +34,8 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 // it with its message on the console (read_file_record).
 class StructureRecords {
  public:
-  StructureRecords(std::ostream& out, const std::string& name)
-      : out_(out), name_(name), file_(name, std::ios::binary) {
-    if (!file_.is_open()) throw RunTimeError("cannot open the file " + name);
-  }
+  StructureRecords(std::istream& file, std::ostream& out, const std::string& name)
+      : out_(out), name_(name), file_(file) {}
 
   // The next record without its line end (a DOS line end too), cut to its first `keep`
   // characters.
@@ -70,7 +69,7 @@ class StructureRecords {
  private:
   std::ostream& out_;
   std::string name_;
-  std::ifstream file_;
+  std::istream& file_;
 };
 
 // Unchecked reads of one item of a record: a missing or unconvertible value ends the run.
@@ -88,40 +87,42 @@ void take_real(ListReader& reader, const std::string& record, float& value) {
 bool read_ok(ReadStatus st) { return st == ReadStatus::kOk || st == ReadStatus::kNull; }
 
 // The counts record: cell mode, coordinate mode, natoms, ntypes, scale factor and, when
-// present, the weighting mode.
-void read_counts(Console& con, StructureRecords& records, ZarnRun& run) {
+// present, the weighting mode. natoms is returned: the file's atoms are its count.
+int read_counts(Console& con, StructureRecords& records, StructureFile& file) {
   const std::string text = records.next(kRecordField);
   ListReader reader(text);
-  int weighting = run.weighting_mode;
-  const bool six = read_ok(reader.next_int(run.cell_mode)) &&
-                   read_ok(reader.next_int(run.coord_mode)) &&
-                   read_ok(reader.next_int(run.natoms)) &&
-                   read_ok(reader.next_int(run.ntypes)) &&
-                   read_ok(reader.next_real(run.scale)) && read_ok(reader.next_int(weighting));
+  int natoms = 0;
+  int weighting = file.weighting_mode;
+  const bool six = read_ok(reader.next_int(file.cell_mode)) &&
+                   read_ok(reader.next_int(file.coord_mode)) &&
+                   read_ok(reader.next_int(natoms)) &&
+                   read_ok(reader.next_int(file.declared_types)) &&
+                   read_ok(reader.next_real(file.scale)) && read_ok(reader.next_int(weighting));
   if (six) {
-    run.weighting_mode = weighting;
+    file.weighting_mode = weighting;
     write_free(con.out, "Weighting mode specified");
-    return;
+    return natoms;
   }
   ListReader again(text);
-  take_int(again, text, run.cell_mode);
-  take_int(again, text, run.coord_mode);
-  take_int(again, text, run.natoms);
-  take_int(again, text, run.ntypes);
-  take_real(again, text, run.scale);
+  take_int(again, text, file.cell_mode);
+  take_int(again, text, file.coord_mode);
+  take_int(again, text, natoms);
+  take_int(again, text, file.declared_types);
+  take_real(again, text, file.scale);
   write_free(con.out, "No weighting mode specified :");
   write_free(con.out, "Weighting mode 0 assumed, ie. all weights 1.0");
-  run.weighting_mode = 0;
+  file.weighting_mode = 0;
+  return natoms;
 }
 
 // The messages on the cell and coordinate modes; a mode the program cannot use stops it.
-void report_modes(Console& con, const ZarnRun& run) {
+void report_modes(Console& con, const StructureFile& file) {
   const std::string cartesian = "Atomic coordinate mode=1 : Cartesian vectors are given";
-  switch (run.cell_mode) {
+  switch (file.cell_mode) {
     case 0:
       write_free(con.out, "Unit cell mode=0 : model is a molecule");
       write_free(con.out, "Atomic coordinates must be given in Cartesians (mode 1)");
-      if (run.coord_mode != 1) {
+      if (file.coord_mode != 1) {
         write_free(con.out, "Unexpected value detected for coordinate mode");
         throw ProgramStop{kExitError};
       }
@@ -138,9 +139,9 @@ void report_modes(Console& con, const ZarnRun& run) {
       write_free(con.out, "Unknown unit cell mode");
       throw ProgramStop{kExitError};
   }
-  if (run.coord_mode == 1) {
+  if (file.coord_mode == 1) {
     write_free(con.out, cartesian);
-  } else if (run.coord_mode == 2) {
+  } else if (file.coord_mode == 2) {
     write_free(con.out, "Atomic coordinate mode=2 : coords are given in ", "a,b,c components");
   } else {
     write_free(con.out, "Unknown atomic coordinate mode");
@@ -149,33 +150,33 @@ void report_modes(Console& con, const ZarnRun& run) {
 }
 
 // The capacities of the tables, tested before anything is stored in them.
-void check_capacities(Console& con, const ZarnRun& run) {
-  if (run.natoms > kMaxCellAtoms) {
+void check_capacities(Console& con, int natoms, int ntypes) {
+  if (natoms > kMaxCellAtoms) {
     write_free(con.out, "There are too many atoms in the cell without recompiling");
-    con.out << " Number of atoms in cell =" << fmt_i_fit(run.natoms, 7) << "\n";
+    con.out << " Number of atoms in cell =" << fmt_i_fit(natoms, 7) << "\n";
     con.out << " Maximum allowed number of atoms =" << fmt_i_fit(kMaxCellAtoms, 7) << "\n";
     throw ProgramStop{kExitError};
   }
-  if (run.ntypes > kMaxTypes) {
+  if (ntypes > kMaxTypes) {
     write_free(con.out, "There are too many atom types without recompiling");
-    con.out << " Number of atom types =" << fmt_i_fit(run.ntypes, 7) << "\n";
+    con.out << " Number of atom types =" << fmt_i_fit(ntypes, 7) << "\n";
     con.out << " Maximum allowed number of atom types =" << fmt_i_fit(kMaxTypes, 7) << "\n";
     throw ProgramStop{kExitError};
   }
   // A negative count would size the tables below zero.
-  if (run.natoms < 0) {
+  if (natoms < 0) {
     write_free(con.out, "** ERROR : the number of atoms in the cell is negative");
-    con.out << " Number of atoms in cell =" << fmt_i_fit(run.natoms, 7) << "\n";
+    con.out << " Number of atoms in cell =" << fmt_i_fit(natoms, 7) << "\n";
     throw ProgramStop{kExitError};
   }
 }
 
 // The cell heading and the cell block: edges and angles, or the three translation
 // vectors, or nothing for a molecule.
-void read_cell_block(StructureRecords& records, ZarnRun& run) {
+void read_cell_block(StructureRecords& records, StructureFile& file) {
   records.next(0);  // "unit cell..."
-  UnitCell& cell = run.cell;
-  if (run.cell_mode == 2) {
+  GivenCell& cell = file.cell;
+  if (file.cell_mode == 2) {
     float edges[3] = {cell.a, cell.b, cell.c};
     float angles[3] = {cell.alpha, cell.beta, cell.gamma};
     records.read_reals(edges, 3);
@@ -183,7 +184,7 @@ void read_cell_block(StructureRecords& records, ZarnRun& run) {
     records.next(0);
     cell.a = edges[0], cell.b = edges[1], cell.c = edges[2];
     cell.alpha = angles[0], cell.beta = angles[1], cell.gamma = angles[2];
-  } else if (run.cell_mode == 1) {
+  } else if (file.cell_mode == 1) {
     for (Vec3& v : cell.vectors) records.read_reals(v.data(), 3);
   } else {
     for (int k = 0; k < 3; ++k) records.next(0);
@@ -206,9 +207,10 @@ std::vector<std::string> walk_symbols(std::string text, int wanted) {
 
 // The type record with the element symbol of every type, when the file has one. Any
 // other record in its place is lost: the atom records follow it.
-void read_type_record(Console& con, StructureRecords& records, ZarnRun& run) {
+void read_type_record(Console& con, StructureRecords& records, StructureFile& file) {
+  const int ntypes = file.declared_types;
   const std::string text = fixed(records.next(kRecordField), kRecordField);
-  run.symbols_known = false;
+  file.symbols_known = false;
   if (text.compare(0, kTypeRecordHead.size(), kTypeRecordHead) != 0) {
     write_free(con.out, "Element symbols not obtained from .ZARN file");
     return;
@@ -220,27 +222,27 @@ void read_type_record(Console& con, StructureRecords& records, ZarnRun& run) {
   // From type 10 on, the converter writes a slot straight after the symbol before it
   // ("9=Si10=O"), so two slots can form one word: every slot found counts, not only
   // the words.
-  const std::vector<std::string> symbols = walk_symbols(slots, run.ntypes);
+  const std::vector<std::string> symbols = walk_symbols(slots, ntypes);
   const int found = static_cast<int>(symbols.size());
-  if (found < run.ntypes) {
+  if (found < ntypes) {
     pr_int(con.out, "**WARNING** Insufficient number of element symbols in file: ",
-           words < run.ntypes ? words : found);
+           words < ntypes ? words : found);
     return;
   }
   write_free(con.out, "The atom types have the following element symbols...");
-  const int width = len_int(run.ntypes);
-  for (int t = 1; t <= run.ntypes; ++t) {
-    run.type(t).symbol = symbols[static_cast<std::size_t>(t - 1)];
-    con.out << " " << fmt_i(t, width) << " " << fmt_a(run.type(t).symbol, 2) << "\n";
+  const int width = len_int(ntypes);
+  for (int t = 1; t <= ntypes; ++t) {
+    AtomType& type = file.atom_types[static_cast<std::size_t>(t - 1)];
+    type.symbol = symbols[static_cast<std::size_t>(t - 1)];
+    con.out << " " << fmt_i(t, width) << " " << fmt_a(type.symbol, 2) << "\n";
   }
-  run.symbols_known = true;
+  file.symbols_known = true;
 }
 
 // Element data of every type from its symbol; a symbol not in the table leaves the
 // type's values at 0, with no message.
-void look_up_elements(ZarnRun& run) {
-  for (int t = 1; t <= run.ntypes; ++t) {
-    AtomType& type = run.type(t);
+void look_up_elements(StructureFile& file) {
+  for (AtomType& type : file.atom_types) {
     const ElementData<float> element = element_lookup(type.symbol);
     if (!element.found) continue;
     type.z = element.z;
@@ -281,67 +283,68 @@ bool ends_with_label(const std::string& record) {
 }
 
 // The atom records: index, type, three coordinates, optional weight, optional label.
-void read_atoms(Console& con, StructureRecords& records, ZarnRun& run) {
+void read_atoms(Console& con, StructureRecords& records, StructureFile& file) {
   int index = 0;  // a null item keeps the index of the record before
-  for (int i = 1; i <= run.natoms; ++i) {
+  for (int i = 1; i <= file.natoms(); ++i) {
     const std::string record = records.next(kRecordField);
-    CellAtom& atom = run.cell_atoms[static_cast<std::size_t>(i - 1)];
+    CellAtom& atom = file.cell_atoms[static_cast<std::size_t>(i - 1)];
     ListReader reader(record);
     take_int(reader, record, index);
     take_int(reader, record, atom.type);
-    Vec3& position = run.coord_mode == 1 ? atom.cart : atom.frac;
-    for (float& x : position) take_real(reader, record, x);
+    for (float& x : atom.position) take_real(reader, record, x);
     if (index != i)
       con.out << "Given atom index" << fmt_i_fit(index, 4) << " for atom" << fmt_i_fit(i, 4)
               << " is wrong\n";
-    if (run.weighting_mode != 0) {
+    if (file.weighting_mode != 0) {
       atom.weight = record_weight(record);
       con.out << " Weight for atom " << fmt_i0(i) << " is" << fmt_g(atom.weight, 14, 7) << "\n";
     }
     atom.unique = 1;
-    if (run.is_crystal()) {
+    if (file.is_crystal()) {
       atom.unique = ends_with_label(record) ? 1 : 0;
-      run.unique_count += atom.unique;
+      file.unique_count += atom.unique;
     }
   }
 }
 
 // Every atom's multiplicity: the length of the run of atoms from its unique atom (or
 // from atom 1) to the next unique atom.
-void set_multiplicities(Console& con, ZarnRun& run) {
-  for (CellAtom& atom : run.cell_atoms) atom.multiplicity = 1;
-  if (!run.is_crystal()) return;
-  if (run.unique_count > 0)
-    pr_int(con.out, "Number of unique atoms = ", run.unique_count);
+void set_multiplicities(Console& con, StructureFile& file) {
+  for (CellAtom& atom : file.cell_atoms) atom.multiplicity = 1;
+  if (!file.is_crystal()) return;
+  if (file.unique_count > 0)
+    pr_int(con.out, "Number of unique atoms = ", file.unique_count);
   else
     write_free(con.out, "**WARNING** No unique atoms found");
   std::size_t start = 0;
-  const std::size_t n = run.cell_atoms.size();
+  const std::size_t n = file.cell_atoms.size();
   while (start < n) {
     std::size_t end = start + 1;
-    while (end < n && run.cell_atoms[end].unique != 1) ++end;
+    while (end < n && file.cell_atoms[end].unique != 1) ++end;
     for (std::size_t k = start; k < end; ++k)
-      run.cell_atoms[k].multiplicity = static_cast<int>(end - start);
+      file.cell_atoms[k].multiplicity = static_cast<int>(end - start);
     start = end;
   }
 }
 
 }  // namespace
 
-void read_structure_file(Console& con, ZarnRun& run) {
-  StructureRecords records(con.out, run.structure_file_name);
-  run.title = fixed(records.next(kTitleField), kTitleField);
-  read_counts(con, records, run);
-  report_modes(con, run);
-  check_capacities(con, run);
-  run.cell_atoms.assign(static_cast<std::size_t>(run.natoms), CellAtom{});
-  run.atom_types.assign(static_cast<std::size_t>(std::max(run.ntypes, 0)), AtomType{});
-  read_cell_block(records, run);
-  read_type_record(con, records, run);
-  if (run.symbols_known) look_up_elements(run);
-  run.unique_count = 0;
-  read_atoms(con, records, run);
-  set_multiplicities(con, run);
+StructureFile read_structure_file(Console& con, std::istream& in, const std::string& name) {
+  StructureRecords records(in, con.out, name);
+  StructureFile file;
+  file.title = fixed(records.next(kTitleField), kTitleField);
+  const int natoms = read_counts(con, records, file);
+  report_modes(con, file);
+  check_capacities(con, natoms, file.declared_types);
+  file.cell_atoms.assign(static_cast<std::size_t>(natoms), CellAtom{});
+  file.atom_types.assign(static_cast<std::size_t>(std::max(file.declared_types, 0)), AtomType{});
+  read_cell_block(records, file);
+  read_type_record(con, records, file);
+  if (file.symbols_known) look_up_elements(file);
+  file.unique_count = 0;
+  read_atoms(con, records, file);
+  set_multiplicities(con, file);
+  return file;
 }
 
 }  // namespace kz

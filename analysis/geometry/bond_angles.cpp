@@ -24,12 +24,12 @@ std::string atom_numbers(int a, int b, int c) {
 
 // The angle lines of one central atom b (model index), its mean and standard deviation
 // when it has three or more neighbours.
-void write_block(EchoedRecords& out, const ZarnRun& run, int b, int nb) {
-  const NeighbourLists& lists = run.neighbours;
+void write_block(EchoedRecords& out, const ModelAtoms& model, const NeighbourLists& lists, int b,
+                 int nb) {
   const int c = lists.count(b);
-  const auto& pos = run.model.pos;
-  const auto type_of = [&](int k) { return run.model.type[static_cast<std::size_t>(k - 1)]; };
-  const auto cell_atom = [&](int k) { return run.model.cell_atom(k); };
+  const auto& pos = model.pos;
+  const auto type_of = [&](int k) { return model.type[static_cast<std::size_t>(k - 1)]; };
+  const auto cell_atom = [&](int k) { return model.cell_atom(k); };
 
   out.line(" Atom " + fmt_i0(nb) + " (type " + fmt_i0(type_of(b)) + ") has " + fmt_i0(c) +
            " neighbours with bond angles as follows:");
@@ -83,27 +83,27 @@ void write_layer_warning(std::ostream& out) {
   write_free(out, "You must have at least one layer to obtain ", "all bond angles");
 }
 
-void bond_angle_analysis(Console& con, ZarnRun& run) {
-  const int first = run.origin_first();
-  const int last = run.origin_last();
+void bond_angle_analysis(Console& con, const std::string& base_name, const ModelAtoms& model,
+                         const PairSearch& search, NeighbourLists& lists) {
+  const int first = model.origin_first();
+  const int last = model.origin_last();
   write_free(con.out, "Bond angle A-B-C analysis will be restricted to",
              "atoms B which are in the origin cell.");
-  if (run.model.layers <= 0) write_layer_warning(con.out);
+  if (model.layers <= 0) write_layer_warning(con.out);
   write_free(con.out, "Bond angles will be calculated for all bonds with length",
              "between a specified minimum & maximum.");
-  neighbour_lists(con, run, first, last, 2);
-  run.neighbours.from_bond_angles = true;
+  neighbour_lists(con, model, search, lists, first, last, 2);
+  lists.from_bond_angles = true;
   write_free(con.out);
 
-  const std::string stem = run.base_name + ".ban";
+  const std::string stem = base_name + ".ban";
   OutputFile file;
   std::string name;
   open_numbered_file(con, stem, first_free_number(con, stem), file, name, kUnitBondAngles, 0,
-                     static_cast<int>(run.base_name.size()), 0, 1, [&](const std::string& made) {
+                     static_cast<int>(base_name.size()), 0, 1, [&](const std::string& made) {
                        write_free(con.out, "Writing bond angle analysis to file ", made);
                      });
 
-  const NeighbourLists& lists = run.neighbours;
   EchoedRecords out(con.out, file.stream());
   out.write_free("Specified range of distances for bonding is");
   out.line(" from" + fmt_g(lists.rmin, 14, 7) + " to" + fmt_g(lists.rmax, 14, 7));
@@ -120,7 +120,7 @@ void bond_angle_analysis(Console& con, ZarnRun& run) {
       gap_due = true;
     } else {
       if (gap_due) out.empty();
-      write_block(out, run, b, nb);
+      write_block(out, model, lists, b, nb);
       gap_due = false;
     }
   }

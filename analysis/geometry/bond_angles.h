@@ -4,13 +4,17 @@
 #include <string>
 
 #include "Model/console.h"
-#include "analysis/run_state.h"
+#include "analysis/crystal/model_atoms.h"
+#include "analysis/geometry/neighbour_state.h"
+#include "analysis/search/search_method.h"
 
 namespace kz {
 
-// Runs the bond-angle analysis over the origin cell's atoms, leaving the neighbour lists
-// in run.neighbours (from_bond_angles set).
-void bond_angle_analysis(Console& con, ZarnRun& run);
+// Runs the bond-angle analysis over the model's origin-cell atoms, to the file base_name +
+// ".ban" and the first free number. Leaves its neighbour lists (found by `search`) in
+// `lists`, from_bond_angles set, for the polyhedral analysis.
+void bond_angle_analysis(Console& con, const std::string& base_name, const ModelAtoms& model,
+                         const PairSearch& search, NeighbourLists& lists);
 
 // " Bond angle a-b-c", blanks, "=": the three atom numbers and the blanks take 10
 // columns; numbers that need 10 columns or more are followed by one blank.

@@ -30,9 +30,9 @@ void CoordinationTallies::add_valence(int type, float share, float weighted_shar
 }
 
 void write_coordination_summary(EchoedRecords& out, const CoordinationTallies& tallies,
-                                const ZarnRun& run) {
-  for (int t = 1; t <= run.ntypes; ++t) {
-    const int n = run.type(t).count;
+                                const DerivedCell& cell) {
+  for (int t = 1; t <= cell.ntypes(); ++t) {
+    const int n = cell.type(t).count;
     out.empty();
     out.line(" For atom type " + fmt_i0(t) + "...");
     float average = 0.0f;
@@ -55,19 +55,19 @@ void write_coordination_summary(EchoedRecords& out, const CoordinationTallies& t
 }
 
 void write_valence_summary(EchoedRecords& out, const CoordinationTallies& tallies,
-                           const BondValenceTable& r0, const ZarnRun& run) {
+                           const BondValenceTable& r0, const DerivedCell& cell) {
   out.empty();
-  for (int t = 1; t <= run.ntypes; ++t) {
+  for (int t = 1; t <= cell.ntypes(); ++t) {
     std::string record =
         " Average valence sum for type " + fmt_i0(t) + " is " + fmt_f(tallies.valence(t), 7, 4);
-    if (run.weighting_mode != 0)
+    if (cell.weighted())
       record += " (unweighted)  OR " + fmt_f(tallies.weighted_valence(t), 7, 4) + " (weighted)";
     out.line(record);
   }
   out.empty();
   out.write_free("Bond-valence parameter values...");
-  for (int i = 1; i <= run.ntypes; ++i) {
-    for (int j = 1; j <= run.ntypes; ++j) {
+  for (int i = 1; i <= cell.ntypes(); ++i) {
+    for (int j = 1; j <= cell.ntypes(); ++j) {
       if (r0.at(i, j) > 0.0f)
         out.line(" R" + fmt_i0(i) + fmt_i0(j) + " = " + fmt_f(r0.at(i, j), 5, 3));
     }

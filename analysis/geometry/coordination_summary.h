@@ -2,9 +2,9 @@
 #pragma once
 #include <vector>
 
+#include "analysis/crystal/derived_cell.h"
 #include "analysis/geometry/distance_state.h"
 #include "analysis/geometry/echoed_records.h"
-#include "analysis/run_state.h"
 
 namespace kz {
 
@@ -34,10 +34,10 @@ class CoordinationTallies {
 // Per type: the coordination numbers with their fractions of the type's atoms in one
 // cell, and the average coordination number.
 void write_coordination_summary(EchoedRecords& out, const CoordinationTallies& tallies,
-                                const ZarnRun& run);
+                                const DerivedCell& cell);
 
 // The average valence sum per type and the bond-valence parameters, each pair both ways.
 void write_valence_summary(EchoedRecords& out, const CoordinationTallies& tallies,
-                           const BondValenceTable& r0, const ZarnRun& run);
+                           const BondValenceTable& r0, const DerivedCell& cell);
 
 }  // namespace kz

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "analysis/geometry/partner.h"
-#include "analysis/run_state.h"
+#include "analysis/crystal/model_atoms.h"
 #include "analysis/search/search_method.h"
 #include "analysis/search/span.h"
 

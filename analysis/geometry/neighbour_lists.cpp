@@ -67,19 +67,20 @@ class NeighbourSearch {
 
 // Fills the lists of first..last; returns false after naming the first atom whose
 // neighbours do not fit in a list.
-bool fill_lists(Console& con, const ZarnRun& run, NeighbourLists& lists, int first, int last) {
+bool fill_lists(Console& con, const ModelAtoms& model, const PairSearch& search,
+                NeighbourLists& lists, int first, int last) {
   std::vector<int> origins;
   for (int i = first; i <= last; ++i) origins.push_back(i);
-  NeighbourSearch search(con, run.model, lists);
+  NeighbourSearch visitor(con, model, lists);
   // rmin <= d <= rmax holds only for d <= rmax.
-  search_pairs(run.search, run.model.pos, origins, lists.rmax, search);
-  return search.complete();
+  search_pairs(search, model.pos, origins, lists.rmax, visitor);
+  return visitor.complete();
 }
 
 }  // namespace
 
-void neighbour_lists(Console& con, ZarnRun& run, int first, int last, int option) {
-  NeighbourLists& lists = run.neighbours;
+void neighbour_lists(Console& con, const ModelAtoms& model, const PairSearch& search,
+                     NeighbourLists& lists, int first, int last, int option) {
   if (option == 1 || option == 2) {
     ask_range(con, lists, option);
   } else if (option == 3) {
@@ -88,14 +89,14 @@ void neighbour_lists(Console& con, ZarnRun& run, int first, int last, int option
     write_free(con.out, "illegal option");
     throw ProgramStop{kExitError};
   }
-  const std::size_t natmod = static_cast<std::size_t>(run.model.count);
+  const std::size_t natmod = static_cast<std::size_t>(model.count());
   if (lists.counts.size() < natmod) {
     lists.counts.resize(natmod, 0);
     lists.table.resize(natmod, std::array<int, kMaxNeighbours>{});
   }
   for (;;) {
     write_free(con.out, "Calculating nearest neighbour info...");
-    if (fill_lists(con, run, lists, first, last)) return;
+    if (fill_lists(con, model, search, lists, first, last)) return;
     ask_range(con, lists, option == 1 ? 1 : 2);
   }
 }

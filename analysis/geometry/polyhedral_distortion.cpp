@@ -81,12 +81,9 @@ float variance_about(const std::vector<float>& xs, float centre) {
 }
 
 // The bond angles between pairs of corners, their statistics (items 3, 4 and 8).
-void angle_statistics(Console& con, const ZarnRun& run, int i, int n, float regular,
-                      PanRecord& rec) {
-  const NeighbourLists& lists = run.neighbours;
-  const auto at = [&](int k) -> const Vec3& {
-    return run.model.pos[static_cast<std::size_t>(k - 1)];
-  };
+void angle_statistics(Console& con, const ModelAtoms& model, const NeighbourLists& lists, int i,
+                      int n, float regular, PanRecord& rec) {
+  const auto at = [&](int k) -> const Vec3& { return model.pos[static_cast<std::size_t>(k - 1)]; };
   std::vector<float> kept;
   float angle_sum = 0.0f;
   float oo_sum = 0.0f;
@@ -197,20 +194,19 @@ float ideal_bond_length(int n, float size) {
   return std::cbrt(0.75f * size);
 }
 
-void analyse_atom(Console& con, std::ostream& file, const ZarnRun& run, int i, int n,
-                  float regular, int& paging) {
-  const NeighbourLists& lists = run.neighbours;
-  const Vec3& centre = run.model.pos[static_cast<std::size_t>(i - 1)];
+void analyse_atom(Console& con, std::ostream& file, const ModelAtoms& model,
+                  const NeighbourLists& lists, int i, int n, float regular, int& paging) {
+  const Vec3& centre = model.pos[static_cast<std::size_t>(i - 1)];
   PanRecord rec;
-  rec.cell_atom = run.model.cell_atom(i);
-  rec.type = run.model.type[static_cast<std::size_t>(i - 1)];
+  rec.cell_atom = model.cell_atom(i);
+  rec.type = model.type[static_cast<std::size_t>(i - 1)];
 
   if (paging == 0) page(con, paging);
   write_free(con.out);
   con.out << " ATOM NUMBER " << fmt_i0(i) << " (type " << fmt_i0(rec.type) << ")...\n";
   write_free(con.out);
   write_free(con.out, "Bond angles are ...");
-  angle_statistics(con, run, i, n, regular, rec);
+  angle_statistics(con, model, lists, i, n, regular, rec);
   if (paging == 0) page(con, paging);
 
   write_free(con.out);
@@ -220,7 +216,7 @@ void analyse_atom(Console& con, std::ostream& file, const ZarnRun& run, int i, i
   float length_sum = 0.0f;
   float square_sum = 0.0f;
   for (int k = 1; k <= n; ++k) {
-    corners.push_back(run.model.pos[static_cast<std::size_t>(lists.neighbour(i, k) - 1)]);
+    corners.push_back(model.pos[static_cast<std::size_t>(lists.neighbour(i, k) - 1)]);
     const float d = dist3(centre, corners.back());
     lengths.push_back(d);
     write_free(con.out, d);
@@ -261,8 +257,8 @@ void analyse_atom(Console& con, std::ostream& file, const ZarnRun& run, int i, i
 
 }  // namespace
 
-void distort_poly(Console& con, const ZarnRun& run, int first, int last) {
-  const NeighbourLists& lists = run.neighbours;
+void distort_poly(Console& con, const std::string& base_name, const ModelAtoms& model,
+                  const NeighbourLists& lists, int first, int last) {
   int n = 4;
   do {
     write_free(con.out, "Only coordination numbers 3,4 & 6 are programmed at present");
@@ -277,11 +273,11 @@ void distort_poly(Console& con, const ZarnRun& run, int first, int last) {
   const float regular = regular_angle(n);
   write_free(con.out);
 
-  const std::string stem = run.base_name + ".PAN";
+  const std::string stem = base_name + ".PAN";
   OutputFile output;
   std::string name;
   open_numbered_file(con, stem, first_free_number(con, stem), output, name, kUnitPolyhedra, 0,
-                     static_cast<int>(run.base_name.size()), 0, 1, [&](const std::string& made) {
+                     static_cast<int>(base_name.size()), 0, 1, [&](const std::string& made) {
                        write_free(con.out,
                                   "Analysis of polyhedral distortion will be written to file ",
                                   made);
@@ -292,30 +288,31 @@ void distort_poly(Console& con, const ZarnRun& run, int first, int last) {
 
   int paging = 0;  // length of the last reply to the paging prompt: 0 keeps the pauses
   for (int i = first; i <= last; ++i) {
-    if (lists.count(i) == n) analyse_atom(con, file, run, i, n, regular, paging);
+    if (lists.count(i) == n) analyse_atom(con, file, model, lists, i, n, regular, paging);
   }
   announce_analysis_file(con.out, "Analysis of polyhedral distortion",
                          close_new_file(con, output, name), name);
   write_free(con.out);
 }
 
-void polyhedral_analysis(Console& con, ZarnRun& run) {
-  const int first = run.origin_first();
-  const int last = run.origin_last();
+void polyhedral_analysis(Console& con, const std::string& base_name, const ModelAtoms& model,
+                         const PairSearch& search, NeighbourLists& lists) {
+  const int first = model.origin_first();
+  const int last = model.origin_last();
   write_free(con.out, "Analysis will be restricted to origin atoms", " in the origin cell");
-  if (run.model.layers <= 0) write_layer_warning(con.out);
-  if (run.neighbours.from_bond_angles) {
+  if (model.layers <= 0) write_layer_warning(con.out);
+  if (lists.from_bond_angles) {
     write_free(con.out, "Using coordination data from bond angle analysis");
   } else {
-    neighbour_lists(con, run, first, last, 2);
+    neighbour_lists(con, model, search, lists, first, last, 2);
   }
-  distort_poly(con, run, first, last);
+  distort_poly(con, base_name, model, lists, first, last);
   for (;;) {
     int answer = 1;
     get_int(con, answer, "2 to do another bond length range or 1 otherwise (1)", 1);
     if (answer != 2) return;
-    neighbour_lists(con, run, first, last, 2);
-    distort_poly(con, run, first, last);
+    neighbour_lists(con, model, search, lists, first, last, 2);
+    distort_poly(con, base_name, model, lists, first, last);
   }
 }
 

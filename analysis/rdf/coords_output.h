@@ -1,12 +1,18 @@
 // The .coords file: the model crystal's atoms with their types and Cartesian positions.
 #pragma once
 #include "Model/console.h"
-#include "analysis/run_state.h"
+#include "analysis/crystal/derived_cell.h"
+#include "analysis/crystal/model_atoms.h"
+#include "analysis/crystal/structure_file.h"
+#include "analysis/run_names.h"
 
 namespace kz {
 
-// Writes the model coordinates to base name + ".coords". A file that cannot be created
-// is reported and not written; one whose writing fails ends the run (RunTimeError).
-void write_coords(Console& con, ZarnRun& run);
+// Writes the model coordinates to base name + ".coords", headed by the structure file's
+// full name and title; with weighting a note that the weights are not written. A file
+// that cannot be created is reported and not written; one whose writing fails ends the
+// run (RunTimeError).
+void write_coords(Console& con, const RunNames& names, const StructureFile& file,
+                  const DerivedCell& cell, const ModelAtoms& model);
 
 }  // namespace kz

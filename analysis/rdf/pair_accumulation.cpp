@@ -126,8 +126,8 @@ class WeightedPairs {
     const auto weight_of = [&](int k) {
       return loop.weights[static_cast<std::size_t>(loop.model.cell_atom(k) - 1)];
     };
-    weight_.reserve(static_cast<std::size_t>(loop.model.count));
-    for (int k = 1; k <= loop.model.count; ++k) weight_.push_back(weight_of(k));
+    weight_.reserve(static_cast<std::size_t>(loop.model.count()));
+    for (int k = 1; k <= loop.model.count(); ++k) weight_.push_back(weight_of(k));
     for (int u = loop.first_origin; u <= loop.last_origin; ++u)
       origin_scale_.push_back(weight_of(u) *
                               loop.norm_factor[static_cast<std::size_t>(bins_.type(u) - 1)]);

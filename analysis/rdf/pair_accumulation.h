@@ -3,7 +3,8 @@
 #include <functional>
 #include <vector>
 
-#include "analysis/run_state.h"
+#include "analysis/crystal/model_atoms.h"
+#include "analysis/rdf/rdf_result.h"
 #include "analysis/search/search_method.h"
 
 namespace kz {

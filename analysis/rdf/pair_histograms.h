@@ -2,14 +2,19 @@
 // neutron function, in the order the user meets them.
 #pragma once
 #include "Model/console.h"
-#include "analysis/run_state.h"
+#include "analysis/crystal/derived_cell.h"
+#include "analysis/crystal/model_atoms.h"
+#include "analysis/crystal/structure_file.h"
+#include "analysis/rdf/rdf_result.h"
+#include "analysis/search/search_method.h"
 
 namespace kz {
 
 // Asks for the range, bin width, minimum distance and normalisation, accumulates the
-// pair histograms of the origin cell's atoms into run.histograms and, on request, the
-// total neutron function into run.total_rdf (npoints+1 bins, the last 0). Fills run.rdf,
-// the norm_factor and (for the total) the b of every type.
-void pair_histograms(Console& con, ZarnRun& run);
+// pair histograms of the model's origin-cell atoms by `search` and, on request, asks for
+// the scattering lengths and sums the total neutron function (npoints+1 bins, the last
+// 0). Counts, fractions and weighting are the cell summary's.
+RdfResult pair_histograms(Console& con, const StructureFile& file, const DerivedCell& cell,
+                          const ModelAtoms& model, const PairSearch& search);
 
 }  // namespace kz

@@ -12,6 +12,7 @@
 #include "Model/list_read.h"
 #include "Model/option_menu.h"
 #include "Model/run_stop.h"
+#include "analysis/capacities.h"
 #include "analysis/dialogue/analysis_prompts.h"
 #include "analysis/dialogue/dialogue.h"
 
@@ -78,18 +79,20 @@ int ask_normalisation(Console& con) {
                          1);
 }
 
-void set_norm_factors(std::ostream& out, ZarnRun& run) {
-  for (int t = 1; t <= run.ntypes; ++t) {
-    AtomType& type = run.type(t);
-    const float n = run.weighting_mode != 0 ? type.weighted_count : static_cast<float>(type.count);
-    float factor = run.rdf.norm_option == 1 ? 1.0f / (n * run.rdf.dr) : 1.0f / n;
+std::vector<float> norm_factors(std::ostream& out, const std::vector<float>& atoms,
+                                const RdfSettings& rdf) {
+  std::vector<float> factors;
+  for (std::size_t p = 0; p < atoms.size(); ++p) {
+    const float n = atoms[p];
+    float factor = rdf.norm_option == 1 ? 1.0f / (n * rdf.dr) : 1.0f / n;
     if (!std::isfinite(factor)) {
-      out << " **WARNING** Atom type " << fmt_i0(t)
+      out << " **WARNING** Atom type " << fmt_i0(static_cast<long long>(p) + 1)
           << " has no weighted atoms: its partial RDFs are left at 0\n";
       factor = 0.0f;
     }
-    type.norm_factor = factor;
+    factors.push_back(factor);
   }
+  return factors;
 }
 
 int ask_total(Console& con) {
@@ -101,21 +104,25 @@ int ask_total(Console& con) {
   }
 }
 
-void ask_scattering_lengths(Console& con, ZarnRun& run) {
-  if (run.symbols_known) {
+std::vector<float> ask_scattering_lengths(Console& con, const std::vector<AtomType>& types,
+                                          bool symbols_known) {
+  std::vector<float> b;
+  for (const AtomType& type : types) b.push_back(type.b);
+  const int ntypes = static_cast<int>(types.size());
+  if (symbols_known) {
     write_free(con.out, "Now give coherent scattering length b_bar in fm for each atom type...");
-    for (int t = 1; t <= run.ntypes; ++t) {
-      AtomType& type = run.type(t);
-      const std::string name =
-          trim_right("b_bar for atom type " + fmt_i0(t) + "/" + fmt_a(type.symbol, 2));
-      get_paramd(con, type.b, name, 1);
+    for (int t = 1; t <= ntypes; ++t) {
+      const std::string name = trim_right("b_bar for atom type " + fmt_i0(t) + "/" +
+                                          fmt_a(types[static_cast<std::size_t>(t - 1)].symbol, 2));
+      get_paramd(con, b[static_cast<std::size_t>(t - 1)], name, 1);
     }
-    return;
+    return b;
   }
-  for (int t = 1; t <= run.ntypes; ++t) {
+  for (int t = 1; t <= ntypes; ++t) {
     con.out << " Give coherent scattering length in fm for atom type" << fmt_i0(t) << " > ";
-    read_console_real(con, run.type(t).b);
+    read_console_real(con, b[static_cast<std::size_t>(t - 1)]);
   }
+  return b;
 }
 
 }  // namespace kz

@@ -10,6 +10,7 @@
 #include "Model/fixed_text.h"
 #include "Model/fortran_format.h"
 #include "Model/output_file.h"
+#include "analysis/crystal/model_builder.h"
 #include "analysis/rdf/q2_writer.h"
 
 namespace kz {
@@ -28,24 +29,30 @@ void set_user_value(Q2Block<float>& block, int slot, float value) {
   if (slot >= 1 && slot <= kUserValues) block.ut[static_cast<std::size_t>(slot - 1)] = value;
 }
 
-// The fraction that weights type t: the weighted one when the run has weights.
-float fraction(const ZarnRun& run, int t) {
-  return run.weighting_mode != 0 ? run.type(t).weighted_fraction : run.type(t).fraction;
-}
-
 // Two-digit type numbers need I2, the others I1.
 std::string type_number(int t) { return fmt_i(t, t >= 10 ? 2 : 1); }
 
 }  // namespace
 
-void write_rdf_file(Console& con, ZarnRun& run, QuarnLibrary& lib, const std::string& time) {
-  const int ntypes = run.ntypes;
-  const int npoints = run.rdf.npoints;
-  const bool total = run.rdf.total_answer == 1;
-  const int nblocks = ntypes * ntypes + (total ? 1 : 0);
+std::string rdf_block_title(const std::string& structure_file_name, bool crystal, int layers,
+                            float dmin) {
+  if (!crystal) return fixed(structure_file_name, kTitleField);
+  return fixed(trim_right(structure_file_name) + " : " +
+                   fixed(reliable_r_text(layers, dmin), kTitleField),
+               kTitleField);
+}
 
-  if (!run.is_crystal()) run.block_title = fixed(run.structure_file_name, kTitleField);
-  const std::string name = run.base_name + ".RDF";
+void write_rdf_file(Console& con, const RunNames& names, const StructureFile& file,
+                    const DerivedCell& cell, const ModelAtoms& model, const RdfResult& rdf,
+                    QuarnLibrary& lib, const std::string& time) {
+  const int ntypes = file.ntypes();
+  const int npoints = rdf.settings.npoints;
+  const bool total = rdf.total_computed();
+  const int nblocks = ntypes * ntypes + (total ? 1 : 0);
+  const auto fraction = [&](int t) { return cell.fraction_of_type(t); };
+  const auto b_of = [&](int t) { return rdf.b[static_cast<std::size_t>(t - 1)]; };
+
+  const std::string name = names.base_name + ".RDF";
   con.out << " Output file : " << fmt_a(fixed(name, kFileField), 40) << "\n";
 
   // The library writes the staging file; its name must reach the library whole.
@@ -74,22 +81,25 @@ void write_rdf_file(Console& con, ZarnRun& run, QuarnLibrary& lib, const std::st
   block.time = fixed(time, 20);
   block.inew = 1;
   block.irun_no = 1;
-  block.title = fixed(run.block_title, 80);
+  block.title = fixed(rdf_block_title(names.structure_file_name, file.is_crystal(), model.layers,
+                                      cell.unit_cell.dmin),
+                      80);
 
   block.ut.assign(kUserValues, 0.0f);
   block.nut = kUserValues;
-  set_user_value(block, 19, static_cast<float>(run.cell_mode));
-  set_user_value(block, 20, static_cast<float>(run.rdf.norm_option));
+  set_user_value(block, 19, static_cast<float>(file.cell_mode));
+  set_user_value(block, 20, static_cast<float>(rdf.settings.norm_option));
   set_user_value(block, 1, static_cast<float>(nblocks));
   set_user_value(block, 2, static_cast<float>(ntypes));
-  set_user_value(block, 3, static_cast<float>(run.rdf.total_answer));
-  for (int t = 1; t <= ntypes; ++t) set_user_value(block, 10 + t, fraction(run, t));
+  set_user_value(block, 3, static_cast<float>(rdf.settings.total_answer));
+  for (int t = 1; t <= ntypes; ++t) set_user_value(block, 10 + t, fraction(t));
 
   block.history = std::string(200, ' ');
-  if (run.symbols_known) {
+  if (file.symbols_known) {
     block.history.replace(0, 8, "Xx-Xx : ");
     for (int t = 1; t <= ntypes; ++t)
-      block.history.replace(static_cast<std::size_t>(8 + 2 * (t - 1)), 2, fixed(run.type(t).symbol, 2));
+      block.history.replace(static_cast<std::size_t>(8 + 2 * (t - 1)), 2,
+                            fixed(file.type(t).symbol, 2));
   }
 
   // npoints + 1 bin edges, and as many y and e values of which npoints are sent.
@@ -97,13 +107,13 @@ void write_rdf_file(Console& con, ZarnRun& run, QuarnLibrary& lib, const std::st
   block.ntc = npoints;
   block.x.resize(static_cast<std::size_t>(npoints) + 1);
   for (int k = 1; k <= npoints + 1; ++k)
-    block.x[static_cast<std::size_t>(k - 1)] = static_cast<float>(k - 1) * run.rdf.dr;
+    block.x[static_cast<std::size_t>(k - 1)] = static_cast<float>(k - 1) * rdf.settings.dr;
   block.e.assign(static_cast<std::size_t>(npoints) + 1, 1.0f);
   block.y.assign(static_cast<std::size_t>(npoints) + 1, 0.0f);
   std::vector<float>& y = block.y;
 
   const auto put_scattering_lengths = [&] {
-    for (int t = 1; t <= ntypes; ++t) set_user_value(block, 20 + t, run.type(t).b);
+    for (int t = 1; t <= ntypes; ++t) set_user_value(block, 20 + t, b_of(t));
   };
   const auto write_block = [&](const std::string& ylabel) {
     block.ylabel = ylabel;
@@ -114,41 +124,38 @@ void write_rdf_file(Console& con, ZarnRun& run, QuarnLibrary& lib, const std::st
   for (int p = 1; p <= ntypes; ++p) {
     for (int q = 1; q <= ntypes; ++q) {
       if (total) put_scattering_lengths();
-      set_user_value(block, 4, fraction(run, p));
-      set_user_value(block, 5, fraction(run, q));
+      set_user_value(block, 4, fraction(p));
+      set_user_value(block, 5, fraction(q));
       for (int k = 1; k <= npoints + 1; ++k)
-        y[static_cast<std::size_t>(k - 1)] = run.histograms.at(p, q, k - 1);
+        y[static_cast<std::size_t>(k - 1)] = rdf.histograms.at(p, q, k - 1);
       const std::string ylabel = fixed(fmt_x(2) + " RDF n" + type_number(p) + "-" +
                                            type_number(q) + "(r) / atoms per Angstrom",
                                        40);
       set_user_value(block, 6, static_cast<float>(p));
       set_user_value(block, 7, static_cast<float>(q));
-      if (run.symbols_known) {
-        block.history.replace(0, 2, fixed(run.type(p).symbol, 2));
-        block.history.replace(3, 2, fixed(run.type(q).symbol, 2));
+      if (file.symbols_known) {
+        block.history.replace(0, 2, fixed(file.type(p).symbol, 2));
+        block.history.replace(3, 2, fixed(file.type(q).symbol, 2));
       }
-      if (run.is_crystal()) {
-        const float n = run.weighting_mode != 0 ? run.type(q).weighted_count
-                                                : static_cast<float>(run.type(q).count);
-        set_user_value(block, 8, n / run.cell.volume);
-      }
+      if (file.is_crystal())
+        set_user_value(block, 8, cell.atoms_of_type(q) / cell.unit_cell.volume);
       write_block(ylabel);
     }
   }
 
   if (total) {
     for (int k = 1; k <= npoints + 1; ++k)
-      y[static_cast<std::size_t>(k - 1)] = run.total_rdf[static_cast<std::size_t>(k - 1)];
+      y[static_cast<std::size_t>(k - 1)] = rdf.total_rdf[static_cast<std::size_t>(k - 1)];
     put_scattering_lengths();
     set_user_value(block, 6, -1.0f);
     set_user_value(block, 7, -1.0f);
-    if (run.symbols_known) block.history.replace(0, 5, "Total");
+    if (file.symbols_known) block.history.replace(0, 5, "Total");
     float mean_b = 0.0f;
-    for (int t = 1; t <= ntypes; ++t) mean_b = mean_b + fraction(run, t) * run.type(t).b;
+    for (int t = 1; t <= ntypes; ++t) mean_b = mean_b + fraction(t) * b_of(t);
     // A molecule has no cell, so no number density.
-    float density = run.weighting_mode != 0 ? run.cell.weighted_number_density
-                                            : run.cell.number_density;
-    if (!run.is_crystal()) density = 0.0f;
+    float density = cell.weighted() ? cell.unit_cell.weighted_number_density
+                                    : cell.unit_cell.number_density;
+    if (!file.is_crystal()) density = 0.0f;
     set_user_value(block, 8, kBarnsPerSquareFm * density * (mean_b * mean_b));
     write_block(fixed("Total RDF / barns per Angstrom", 40));
   }

@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "analysis/run_state.h"
+#include "analysis/rdf/rdf_result.h"
 
 namespace kz {
 

@@ -4,26 +4,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "Model/console.h"
 #include "Model/run_stop.h"
+#include "analysis/capacities.h"
 #include "analysis/crystal/cell_summary.h"
 #include "analysis/crystal/model_builder.h"
-#include "analysis/run_state.h"
 #include "analysis/crystal/structure_reader.h"
-#include "tests/fuzz/private_dir.h"
 
 namespace {
-
-// The structure file in a private directory, rewritten for every input.
-const std::string& structure_file() {
-  static const kz_fuzz::PrivateDir dir("zarn");
-  static const std::string name = dir.path + "/input.zarn";
-  return name;
-}
 
 // Replies: the end of the singular-matrix pause, "Give CR" or the re-boxing answer, then
 // layers until a model fits (a model of 0 layers always does).
@@ -32,39 +23,38 @@ const char* const kReplies[] = {"\n1\n1\n0\n", "\n2\n0\n", "\n\n1\n2\n0\n", "x\n
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& name = structure_file();
-  {
-    std::ofstream f(name, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    if (!f) std::abort();
-  }
+  std::istringstream file(std::string(reinterpret_cast<const char*>(data), size));
   std::istringstream in(kReplies[size % 4]);
   std::ostringstream out;
   kz::Console con{in, out};
-  kz::ZarnRun run;
-  run.structure_file_name = name;
   try {
-    kz::read_structure_file(con, run);
+    const kz::StructureFile f = kz::read_structure_file(con, file, "input.zarn");
     // What the reader lets through fits the tables (a negative type count passes it with
     // no types: the summary stops on it).
-    if (run.natoms < 0 || run.natoms > kz::kMaxCellAtoms) std::abort();
-    if (run.ntypes > kz::kMaxTypes) std::abort();
-    if (run.cell_atoms.size() != static_cast<std::size_t>(run.natoms)) std::abort();
-    if (run.atom_types.size() != static_cast<std::size_t>(run.ntypes > 0 ? run.ntypes : 0))
-      std::abort();
-    kz::cell_summary(con, run);
-    kz::build_model(con, run);
+    if (f.natoms() > kz::kMaxCellAtoms) std::abort();
+    if (f.declared_types > kz::kMaxTypes) std::abort();
+    const int declared = f.declared_types > 0 ? f.declared_types : 0;
+    if (f.atom_types.size() != static_cast<std::size_t>(declared)) std::abort();
+    for (const kz::CellAtom& a : f.cell_atoms)
+      if (a.multiplicity < 1 || a.multiplicity > f.natoms()) std::abort();
+    bool singular_reported = false;
+    const kz::DerivedCell cell = kz::cell_summary(con, f, singular_reported);
+    // What the summary derives matches the file: a position per atom and a count per
+    // type, the counts adding up to the atoms (an atom of a type without a row stops).
+    if (cell.positions.size() != f.cell_atoms.size()) std::abort();
+    if (cell.type_counts.size() != f.atom_types.size()) std::abort();
+    int counted = 0;
+    for (const kz::TypeCount& t : cell.type_counts) counted += t.count;
+    if (counted != f.natoms()) std::abort();
+    if (cell.weighting_mode != 0 && cell.weighting_mode != f.weighting_mode) std::abort();
+    const kz::ModelAtoms m = kz::build_model(con, f, cell);
     // What the later steps rely on: a model within its capacity, every atom of a type
-    // that has a row in the table of the types, and fractions re-boxed or left alone.
-    const kz::ModelAtoms& m = run.model;
-    if (m.count < 0 || m.count > kz::kMaxModelAtoms) std::abort();
-    if (m.pos.size() != static_cast<std::size_t>(m.count)) std::abort();
-    if (m.count != run.natoms * m.f * m.f * m.f) std::abort();
-    if (run.origin_last() > m.count && run.natoms > 0) std::abort();
+    // that has a row in the table of the types.
+    if (m.count() > kz::kMaxModelAtoms) std::abort();
+    if (m.type.size() != m.pos.size()) std::abort();
+    if (m.count() != f.natoms() * m.cells()) std::abort();
     for (int t : m.type)
-      if (t < 1 || t > run.ntypes) std::abort();
-    for (const kz::CellAtom& a : run.cell_atoms)
-      if (a.multiplicity < 1 || a.multiplicity > run.natoms) std::abort();
+      if (t < 1 || t > f.ntypes()) std::abort();
   } catch (const kz::ProgramStop&) {
   } catch (const kz::RunTimeError&) {
   }

@@ -12,7 +12,6 @@
 
 #include "Model/console.h"
 #include "Model/run_stop.h"
-#include "analysis/run_state.h"
 #include "analysis/zarn.h"
 #include "analysis/dialogue/zarn_last_input.h"
 #include "tests/fuzz/private_dir.h"
@@ -52,28 +51,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::istringstream in(kReplies[size % 3]);
   std::ostringstream out;
   kz::Console con{in, out};
-  kz::ZarnRun run;
+  std::string base_name;
   bool stopped = false;
   try {
-    kz::start_up(con, run);  // no structure file is there: it stops
+    base_name = kz::choose_base_name(con);
+    kz::find_structure_file(con, base_name);  // no structure file is there: it stops
   } catch (const kz::ProgramStop& stop) {
     stopped = stop.status == kz::kExitError;
   } catch (const kz::RunTimeError&) {
     return 0;
   }
   if (!stopped) std::abort();
-  if (run.base_name.size() > 190) std::abort();
+  if (base_name.size() > 190) std::abort();
   // A name that names a file is remembered, and the next run offers it again: without
   // trailing blanks (zarn.tmp holds the name without them) and without the carriage
   // returns that a record's end loses (a name ends with one only when a remembered name
   // held one before its ".zarn").
-  if (run.base_name.find('\0') == std::string::npos) {
+  if (base_name.find('\0') == std::string::npos) {
     std::string again, path;
     std::ostringstream quiet;
     std::istringstream none;
     kz::Console probe{none, quiet};
     if (!kz::read_zarn_tmp(probe, again, path)) std::abort();
-    std::string remembered = run.base_name;
+    std::string remembered = base_name;
     while (!remembered.empty() && (remembered.back() == ' ' || remembered.back() == '\r'))
       remembered.pop_back();
     if (again != remembered) std::abort();

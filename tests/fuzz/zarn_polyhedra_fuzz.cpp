@@ -17,7 +17,6 @@
 #include "Model/run_stop.h"
 #include "analysis/geometry/polyhedral_distortion.h"
 #include "analysis/geometry/polyhedron_volume.h"
-#include "analysis/run_state.h"
 #include "tests/fuzz/private_dir.h"
 
 namespace {
@@ -48,30 +47,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const int n = kNumbers[data[0] % 3];
   if (size < 1 + 12 * static_cast<std::size_t>(n + 1)) return 0;
-  kz::ZarnRun run;
-  run.base_name = base_name();
-  run.natoms = 1;
-  run.ntypes = 2;
+  const std::string& base = base_name();
+  kz::ModelAtoms model;
   for (int k = 0; k <= n; ++k) {
     const uint8_t* p = data + 1 + 12 * k;
-    run.model.pos.push_back({float_at(p), float_at(p + 4), float_at(p + 8)});
-    run.model.type.push_back(k == 0 ? 1 : 2);
+    model.pos.push_back({float_at(p), float_at(p + 4), float_at(p + 8)});
+    model.type.push_back(k == 0 ? 1 : 2);
   }
-  run.model.atoms_per_cell = 1;
-  run.model.count = n + 1;
-  run.neighbours.rmin = 0.0f;
-  run.neighbours.rmax = 3.0f;
-  run.neighbours.counts.assign(static_cast<std::size_t>(n + 1), 1);
-  run.neighbours.counts[0] = n;
-  run.neighbours.table.assign(static_cast<std::size_t>(n + 1), {});
-  for (int k = 1; k <= n; ++k) run.neighbours.table[0][static_cast<std::size_t>(k - 1)] = k + 1;
+  kz::NeighbourLists lists;
+  lists.rmin = 0.0f;
+  lists.rmax = 3.0f;
+  lists.counts.assign(static_cast<std::size_t>(n + 1), 1);
+  lists.counts[0] = n;
+  lists.table.assign(static_cast<std::size_t>(n + 1), {});
+  for (int k = 1; k <= n; ++k) lists.table[0][static_cast<std::size_t>(k - 1)] = k + 1;
 
   bool moderate = true;  // positions whose products stay far from overflow
-  for (const kz::Vec3& v : run.model.pos) moderate = moderate && all_finite_below(v, 1.0E9f);
+  for (const kz::Vec3& v : model.pos) moderate = moderate && all_finite_below(v, 1.0E9f);
   if (n == 6) {
     std::array<kz::Vec3, 6> corners{};
-    for (std::size_t k = 0; k < 6; ++k) corners[k] = run.model.pos[k + 1];
-    const kz::OctahedronVolumes v = kz::octahedron_volumes(run.model.pos[0], corners);
+    for (std::size_t k = 0; k < 6; ++k) corners[k] = model.pos[k + 1];
+    const kz::OctahedronVolumes v = kz::octahedron_volumes(model.pos[0], corners);
     if (moderate && (!(v.bwd >= 0.0f) || !(v.qrv >= 0.0f))) std::abort();
     for (int l = 1; l <= 6; ++l) {
       // The order names the five other corners, each once.
@@ -89,13 +85,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::ostringstream out;
   kz::Console con{in, out};
   try {
-    kz::distort_poly(con, run, 1, 1);
+    kz::distort_poly(con, base, model, lists, 1, 1);
   } catch (const kz::ProgramStop&) {
     std::abort();
   } catch (const kz::RunTimeError&) {
     std::abort();
   }
   if (moderate && out.str().find("NaN") != std::string::npos) std::abort();
-  std::remove((run.base_name + ".PAN1").c_str());
+  std::remove((base + ".PAN1").c_str());
   return 0;
 }

@@ -10,38 +10,30 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Model/console.h"
 #include "Model/run_stop.h"
+#include "analysis/capacities.h"
 #include "analysis/dialogue/analysis_prompts.h"
 #include "analysis/dialogue/dialogue.h"
 #include "analysis/geometry/distance_dialogue.h"
 #include "analysis/geometry/neighbour_lists.h"
 #include "analysis/rdf/rdf_dialogue.h"
-#include "analysis/run_state.h"
 
 namespace {
 
 bool finite(float x) { return std::isfinite(x); }
 
-// A run of `ntypes` types with one atom each on a line 1 Angstrom apart (a model of
-// ntypes atoms, L = 0), so that the questions that need a model have one.
-kz::ZarnRun small_run(int ntypes, bool symbols) {
-  kz::ZarnRun run;
-  run.ntypes = ntypes;
-  run.natoms = ntypes;
-  run.symbols_known = symbols;
-  run.atom_types.resize(static_cast<std::size_t>(ntypes));
-  for (int t = 1; t <= ntypes; ++t) {
-    run.type(t).symbol = "O ";
-    run.type(t).b = 5.803f;
-    run.cell_atoms.push_back(kz::CellAtom{t, {static_cast<float>(t), 0, 0}, {0, 0, 0}});
-    run.model.pos.push_back({static_cast<float>(t), 0.0f, 0.0f});
-    run.model.type.push_back(t);
+// A model of n atoms, types 1..n, on a line 1 Angstrom apart (L = 0), for the questions
+// that need one.
+kz::ModelAtoms line_model(int n) {
+  kz::ModelAtoms model;
+  for (int t = 1; t <= n; ++t) {
+    model.pos.push_back({static_cast<float>(t), 0.0f, 0.0f});
+    model.type.push_back(t);
   }
-  run.model.atoms_per_cell = ntypes;
-  run.model.count = ntypes;
-  return run;
+  return model;
 }
 
 void check_replies(int reader, int setting, kz::Console& con) {
@@ -63,10 +55,15 @@ void check_replies(int reader, int setting, kz::Console& con) {
     case 2: {
       const int answer = kz::ask_total(con);
       if (answer != 1 && answer != 2) std::abort();
-      kz::ZarnRun run = small_run(ntypes, setting % 2 == 0);
-      kz::ask_scattering_lengths(con, run);
-      for (int t = 1; t <= ntypes; ++t)
-        if (!finite(run.type(t).b)) std::abort();
+      std::vector<kz::AtomType> types(static_cast<std::size_t>(ntypes));
+      for (kz::AtomType& type : types) {
+        type.symbol = "O ";
+        type.b = 5.803f;
+      }
+      const std::vector<float> b = kz::ask_scattering_lengths(con, types, setting % 2 == 0);
+      if (b.size() != types.size()) std::abort();
+      for (float x : b)
+        if (!finite(x)) std::abort();
       break;
     }
     case 3: {
@@ -112,11 +109,11 @@ void check_replies(int reader, int setting, kz::Console& con) {
       break;
     }
     default: {
-      kz::ZarnRun run = small_run(ntypes, false);
-      kz::neighbour_lists(con, run, 1, run.model.count, setting % 5);
-      for (int k = 1; k <= run.model.count; ++k)
-        if (run.neighbours.count(k) < 0 || run.neighbours.count(k) > kz::kMaxNeighbours)
-          std::abort();
+      const kz::ModelAtoms model = line_model(ntypes);
+      kz::NeighbourLists lists;
+      kz::neighbour_lists(con, model, kz::PairSearch{}, lists, 1, model.count(), setting % 5);
+      for (int k = 1; k <= model.count(); ++k)
+        if (lists.count(k) < 0 || lists.count(k) > kz::kMaxNeighbours) std::abort();
       break;
     }
   }

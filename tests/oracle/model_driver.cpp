@@ -5,6 +5,8 @@
 #include <iostream>
 
 #include "Model/run_stop.h"
+#include "analysis/crystal/cell_summary.h"
+#include "analysis/crystal/model_builder.h"
 #include "analysis/zarn.h"
 
 int main(int argc, char** argv) {
@@ -14,14 +16,15 @@ int main(int argc, char** argv) {
   }
   kz::Console con{std::cin, std::cout};
   return kz::run_program(con, [&] {
-    kz::ZarnRun run;
-    run.structure_file_name = argv[1];
-    kz::read_cell_and_build_model(con, run);
-    std::cout << "MODEL " << run.model.count << "\n";
+    const kz::StructureFile file = kz::read_structure_file_named(con, argv[1]);
+    bool singular_reported = false;
+    const kz::DerivedCell cell = kz::cell_summary(con, file, singular_reported);
+    const kz::ModelAtoms model = kz::build_model(con, file, cell);
+    std::cout << "MODEL " << model.count() << "\n";
     // Nine significant digits give every float back exactly.
-    for (int k = 0; k < run.model.count; ++k) {
-      const kz::Vec3& p = run.model.pos[static_cast<std::size_t>(k)];
-      std::printf("%d %.9g %.9g %.9g\n", run.model.type[static_cast<std::size_t>(k)], p[0], p[1],
+    for (int k = 0; k < model.count(); ++k) {
+      const kz::Vec3& p = model.pos[static_cast<std::size_t>(k)];
+      std::printf("%d %.9g %.9g %.9g\n", model.type[static_cast<std::size_t>(k)], p[0], p[1],
                   p[2]);
     }
     std::fflush(stdout);

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "analysis/run_state.h"
+#include "tests/unit/zarn/run_data.h"
 
 namespace kz {
 
@@ -15,45 +15,49 @@ struct HandAtom {
 };
 
 // A run of the given atoms; edge > 0 makes a cubic crystal of that edge and a model of
-// layers L around the origin cell, edge 0 a molecule (one copy). Counts, fractions and
-// weighted counts are filled as the reader does.
-inline ZarnRun hand_run(int ntypes, const std::vector<HandAtom>& atoms, float edge = 0.0f,
+// layers L around the origin cell, edge 0 a molecule (one copy). The file gives the atoms
+// in Cartesian coordinates; counts, fractions and weighted counts are filled as the cell
+// summary does.
+inline RunData hand_run(int ntypes, const std::vector<HandAtom>& atoms, float edge = 0.0f,
                         int layers = 0, int weighting_mode = 0) {
-  ZarnRun run;
-  run.cell_mode = edge > 0.0f ? 2 : 0;
-  run.natoms = static_cast<int>(atoms.size());
-  run.ntypes = ntypes;
-  run.weighting_mode = weighting_mode;
-  run.atom_types.resize(static_cast<std::size_t>(ntypes));
+  RunData run;
+  StructureFile& file = run.file;
+  file.cell_mode = edge > 0.0f ? 2 : 0;
+  file.coord_mode = 1;
+  file.declared_types = ntypes;
+  file.weighting_mode = weighting_mode;
+  file.atom_types.resize(static_cast<std::size_t>(ntypes));
+  DerivedCell& cell = run.cell;
+  cell.weighting_mode = weighting_mode;
+  cell.type_counts.resize(static_cast<std::size_t>(ntypes));
   for (const HandAtom& a : atoms) {
     CellAtom c;
     c.type = a.type;
-    c.cart = a.cart;
+    c.position = a.cart;
     c.weight = a.weight;
-    run.cell_atoms.push_back(c);
-    run.type(a.type).count += 1;
-    run.type(a.type).weighted_count += a.weight;
-    run.weight_sum += a.weight;
+    file.cell_atoms.push_back(c);
+    cell.positions.push_back(AtomPosition{a.cart, {0, 0, 0}});
+    TypeCount& count = cell.type_counts[static_cast<std::size_t>(a.type - 1)];
+    count.count += 1;
+    count.weighted_count += a.weight;
+    cell.weight_sum += a.weight;
   }
-  for (AtomType& t : run.atom_types) {
-    t.fraction = static_cast<float>(t.count) / static_cast<float>(run.natoms);
-    t.weighted_fraction = t.weighted_count / run.weight_sum;
+  for (TypeCount& t : cell.type_counts) {
+    t.fraction = static_cast<float>(t.count) / static_cast<float>(atoms.size());
+    t.weighted_fraction = t.weighted_count / cell.weight_sum;
   }
   ModelAtoms& m = run.model;
   m.layers = edge > 0.0f ? layers : 0;
-  m.f = 2 * m.layers + 1;
-  m.atoms_per_cell = run.natoms;
-  for (int t = 0; t < m.f; ++t)
-    for (int u = 0; u < m.f; ++u)
-      for (int v = 0; v < m.f; ++v)
+  const int f = m.f();
+  for (int t = 0; t < f; ++t)
+    for (int u = 0; u < f; ++u)
+      for (int v = 0; v < f; ++v)
         for (const HandAtom& a : atoms) {
           m.pos.push_back({a.cart[0] + static_cast<float>(t) * edge,
                            a.cart[1] + static_cast<float>(u) * edge,
                            a.cart[2] + static_cast<float>(v) * edge});
           m.type.push_back(a.type);
         }
-  m.count = static_cast<int>(m.pos.size());
-  m.origin_cell = m.f * m.f * m.f / 2 + 1;
   return run;
 }
 

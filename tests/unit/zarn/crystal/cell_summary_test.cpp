@@ -89,7 +89,7 @@ TEST(CellSummary, ReboxOnRequest) {
   ASSERT_EQ(yes.console.error, "");
   EXPECT_NE(yes.console.out.find(" Number of atoms outside cell was     2\n"), std::string::npos);
   EXPECT_EQ(occurrences(yes.console.out, " Give 1 to re-box the atoms or 2 otherwise > "), 2);
-  const auto& atoms = yes.run.cell_atoms;
+  const auto& atoms = yes.run.cell.positions;
   EXPECT_EQ(atoms[1].frac, (Vec3{1.0f, 1.0f, 1.0f}));  // 1.0 is inside
   EXPECT_EQ(atoms[2].frac, (Vec3{0.75f, 0.5f, 0.5f}));
   EXPECT_EQ(atoms[2].cart, (Vec3{1.5f, 1.0f, 1.0f}));
@@ -97,8 +97,8 @@ TEST(CellSummary, ReboxOnRequest) {
   EXPECT_EQ(atoms[3].cart, (Vec3{1.0f, 0.5f, 1.0f}));
 
   const SummaryResult no = summarise(text, "2\n");
-  EXPECT_EQ(no.run.cell_atoms[2].frac, (Vec3{-0.25f, 0.5f, 0.5f}));
-  EXPECT_EQ(no.run.cell_atoms[2].cart, (Vec3{-0.5f, 1.0f, 1.0f}));
+  EXPECT_EQ(no.run.cell.positions[2].frac, (Vec3{-0.25f, 0.5f, 0.5f}));
+  EXPECT_EQ(no.run.cell.positions[2].cart, (Vec3{-0.5f, 1.0f, 1.0f}));
 }
 
 TEST(CellSummary, PositionsCompletedAndScaled) {
@@ -127,8 +127,8 @@ TEST(CellSummary, PositionsCompletedAndScaled) {
     SCOPED_TRACE(c.name);
     const SummaryResult r = summarise(c.file, "\n");
     ASSERT_EQ(r.console.error, "");
-    expect_near(r.run.cell_atoms[0].cart, c.cart, 1e-5f);
-    expect_near(r.run.cell_atoms[0].frac, c.frac, 1e-6f);
+    expect_near(r.run.cell.positions[0].cart, c.cart, 1e-5f);
+    expect_near(r.run.cell.positions[0].frac, c.frac, 1e-6f);
     EXPECT_NE(r.console.out.find(c.line), std::string::npos) << r.console.out;
   }
 }
@@ -178,7 +178,8 @@ TEST(CellSummary, ZeroWeightSumFallsBackToUnweighted) {
                                         "   3   1  0.5  0.0  0.0 0.0\n   4   1  0.0  0.5  0.0 0.\n",
                                     "\n");
   ASSERT_EQ(w.console.error, "");
-  EXPECT_EQ(w.run.weighting_mode, 0);
+  EXPECT_EQ(w.run.cell.weighting_mode, 0);
+  EXPECT_EQ(w.run.file.weighting_mode, 1);  // what the file says stays as read
   EXPECT_EQ(occurrences(w.console.out, "**WARNING** Sum of weights"), 1);
   EXPECT_EQ(w.console.out.find("With weighting"), std::string::npos);
   EXPECT_EQ(w.console.out.find("Weighted number density"), std::string::npos);

@@ -1,5 +1,5 @@
 // The model builder: cell order and the origin cell, the size limit with the question
-// asked again, and the block title.
+// asked again, and the maximum reliable distance.
 #include "analysis/crystal/model_builder.h"
 
 #include <gtest/gtest.h>
@@ -12,24 +12,43 @@
 namespace kz {
 namespace {
 
-// A crystal of n atoms of types 1 and 2 in turn in an oblique cell, positions as the summary leaves them.
-ZarnRun oblique_crystal(int n) {
-  ZarnRun run;
-  run.cell_mode = 2;
-  run.coord_mode = 2;
-  run.natoms = n;
-  run.ntypes = 2;
-  run.structure_file_name = "Quartz.zarn";
-  run.cell.vectors = {Vec3{4.0f, 0.0f, 0.0f}, Vec3{1.0f, 3.0f, 0.0f}, Vec3{0.5f, 0.25f, 5.0f}};
-  run.cell.dmin = 2.4565f;
-  run.cell.dmax = 7.0f;
+// A file and its summary.
+struct Crystal {
+  StructureFile file;
+  DerivedCell cell;
+};
+
+// A crystal of n atoms of types 1 and 2 in turn in an oblique cell, positions as the
+// summary leaves them.
+Crystal oblique_crystal(int n) {
+  Crystal c;
+  c.file.cell_mode = 2;
+  c.file.coord_mode = 2;
+  c.file.declared_types = 2;
+  c.file.atom_types.resize(2);
+  UnitCell& cell = c.cell.unit_cell;
+  cell.vectors = {Vec3{4.0f, 0.0f, 0.0f}, Vec3{1.0f, 3.0f, 0.0f}, Vec3{0.5f, 0.25f, 5.0f}};
+  cell.dmin = 2.4565f;
+  cell.dmax = 7.0f;
   for (int i = 0; i < n; ++i) {
     CellAtom atom;
     atom.type = 1 + i % 2;
-    atom.cart = {0.1f * static_cast<float>(i), 0.2f, 0.3f};
-    run.cell_atoms.push_back(atom);
+    c.file.cell_atoms.push_back(atom);
+    c.cell.positions.push_back({{0.1f * static_cast<float>(i), 0.2f, 0.3f}, {0, 0, 0}});
   }
-  return run;
+  return c;
+}
+
+// The model built on `replies`, and the console.
+struct Built {
+  ModelAtoms model;
+  ConsoleRun console;
+};
+Built build(const Crystal& c, const std::string& replies) {
+  Built b;
+  b.console =
+      run_on_replies(replies, [&](Console& con) { b.model = build_model(con, c.file, c.cell); });
+  return b;
 }
 
 TEST(ModelBuilder, CellsInOrderAroundTheOriginCell) {
@@ -39,32 +58,35 @@ TEST(ModelBuilder, CellsInOrderAroundTheOriginCell) {
   };
   for (const Case& c : std::vector<Case>{{0, 1}, {1, 14}, {2, 63}}) {
     SCOPED_TRACE(c.layers);
-    ZarnRun run = oblique_crystal(3);
-    const ConsoleRun r =
-        run_on_replies(std::to_string(c.layers) + "\n", [&](Console& con) { build_model(con, run); });
-    ASSERT_EQ(r.error, "");
+    const Crystal crystal = oblique_crystal(3);
+    const Built b = build(crystal, std::to_string(c.layers) + "\n");
+    ASSERT_EQ(b.console.error, "");
+    const ModelAtoms& model = b.model;
     const int f = 2 * c.layers + 1;
-    EXPECT_EQ(run.model.f, f);
-    EXPECT_EQ(run.model.count, 3 * f * f * f);
-    ASSERT_EQ(run.model.pos.size(), static_cast<std::size_t>(run.model.count));
-    EXPECT_EQ(run.model.origin_cell, c.origin);
-    EXPECT_NE(r.out.find(" Origin cell index = " + std::to_string(c.origin) + "\n"),
+    EXPECT_EQ(model.f(), f);
+    EXPECT_EQ(model.count(), 3 * f * f * f);
+    ASSERT_EQ(model.type.size(), model.pos.size());
+    EXPECT_EQ(model.atoms_per_cell(), 3);
+    EXPECT_EQ(model.origin_cell(), c.origin);
+    EXPECT_NE(b.console.out.find(" Origin cell index = " + std::to_string(c.origin) + "\n"),
               std::string::npos);
     // Model atom k is cell atom (k-1) mod natoms in cell (k-1) div natoms, v innermost.
-    const auto& v = run.cell.vectors;
-    for (int k = 1; k <= run.model.count; ++k) {
+    const auto& v = crystal.cell.unit_cell.vectors;
+    for (int k = 1; k <= model.count(); ++k) {
       const int cell = (k - 1) / 3, i = (k - 1) % 3;
       const float t = static_cast<float>(cell / (f * f)), u = static_cast<float>(cell / f % f),
                   w = static_cast<float>(cell % f);
-      const CellAtom& atom = run.cell_atoms[static_cast<std::size_t>(i)];
-      EXPECT_EQ(run.model.type[static_cast<std::size_t>(k - 1)], atom.type);
+      const Vec3& cart = crystal.cell.positions[static_cast<std::size_t>(i)].cart;
+      EXPECT_EQ(model.cell_atom(k), i + 1);
+      EXPECT_EQ(model.cell_of(k), cell + 1);
+      EXPECT_EQ(model.type[static_cast<std::size_t>(k - 1)], crystal.file.atom(i + 1).type);
       for (int d = 0; d < 3; ++d)
-        EXPECT_NEAR(run.model.pos[static_cast<std::size_t>(k - 1)][d],
-                    atom.cart[d] + t * v[0][d] + u * v[1][d] + w * v[2][d], 1e-5f)
+        EXPECT_NEAR(model.pos[static_cast<std::size_t>(k - 1)][d],
+                    cart[d] + t * v[0][d] + u * v[1][d] + w * v[2][d], 1e-5f)
             << "model atom " << k;
     }
     // The origin cell is shifted by L(A+B+C).
-    const Vec3& first = run.model.pos[static_cast<std::size_t>(run.origin_first() - 1)];
+    const Vec3& first = model.pos[static_cast<std::size_t>(model.origin_first() - 1)];
     const float l = static_cast<float>(c.layers);
     EXPECT_NEAR(first[2], 0.3f + l * 5.0f, 1e-5f);
     EXPECT_NEAR(first[0], 0.0f + l * 5.5f, 1e-5f);
@@ -72,13 +94,13 @@ TEST(ModelBuilder, CellsInOrderAroundTheOriginCell) {
 }
 
 TEST(ModelBuilder, ModelAbove189000AtomsAsksAgain) {
-  ZarnRun run = oblique_crystal(7000);
   // L = 2 would make 875000 atoms; a negative L is asked again at once.
-  const ConsoleRun r = run_on_replies("2\n-1\n1\n", [&](Console& con) { build_model(con, run); });
+  const Built b = build(oblique_crystal(7000), "2\n-1\n1\n");
+  const ConsoleRun& r = b.console;
   ASSERT_EQ(r.error, "");
-  EXPECT_EQ(run.model.layers, 1);
-  EXPECT_EQ(run.model.count, 189000);
-  EXPECT_EQ(run.model.pos.size(), 189000u);
+  EXPECT_EQ(b.model.layers, 1);
+  EXPECT_EQ(b.model.count(), 189000);
+  EXPECT_EQ(b.model.atoms_per_cell(), 7000);
   EXPECT_NE(r.out.find(" Number of atoms in model =    875000\n"
                        " Calculated number of pairs =    6124993000\n"
                        "\n"
@@ -97,32 +119,30 @@ TEST(ModelBuilder, ModelAbove189000AtomsAsksAgain) {
             std::string::npos);
 }
 
-TEST(ModelBuilder, BlockTitleNamesTheFileAndTheReliableDistance) {
-  ZarnRun run = oblique_crystal(1);
-  run.cell.dmin = 4.913f;
-  run_on_replies("1\n", [&](Console& con) { build_model(con, run); });
-  EXPECT_EQ(run.block_title.size(), 70u);
-  EXPECT_EQ(run.block_title,
-            "Quartz.zarn :  Maximum reliable r =   4.91300    " + std::string(21, ' '));
-
-  run = oblique_crystal(1);
-  run.structure_file_name = std::string(60, 'n') + ".zarn";
-  run_on_replies("0\n", [&](Console& con) { build_model(con, run); });
-  EXPECT_EQ(run.block_title, std::string(60, 'n') + ".zarn :  M");
+// The maximum reliable distance of the accepted number of layers, in the line that the
+// .RDF blocks' title repeats.
+TEST(ModelBuilder, MaximumReliableDistanceOfTheLayers) {
+  Crystal c = oblique_crystal(1);
+  c.cell.unit_cell.dmin = 4.913f;
+  const std::string out = build(c, "1\n").console.out;
+  EXPECT_EQ(reliable_r_text(1, 4.913f), " Maximum reliable r =   4.91300    ");
+  EXPECT_NE(out.find(" Give number of layers > " + reliable_r_text(1, 4.913f) + "\n"),
+            std::string::npos)
+      << out;
 }
 
 TEST(ModelBuilder, MoleculeIsOneCopyWithoutQuestion) {
-  ZarnRun run = oblique_crystal(12);
-  run.cell_mode = 0;
-  run.cell.vectors = {};
-  const ConsoleRun r = run_on_replies("", [&](Console& con) { build_model(con, run); });
-  ASSERT_EQ(r.error, "");
-  EXPECT_EQ(r.out,
+  Crystal c = oblique_crystal(12);
+  c.file.cell_mode = 0;
+  c.cell.unit_cell.vectors = {};
+  const Built b = build(c, "");
+  ASSERT_EQ(b.console.error, "");
+  EXPECT_EQ(b.console.out,
             " Number of atoms in model =        12\n"
             " Calculated number of pairs =           132\n"
             " Origin cell index = 1\n");
-  EXPECT_EQ(run.model.count, 12);
-  EXPECT_EQ(run.model.pos[11], run.cell_atoms[11].cart);
+  EXPECT_EQ(b.model.count(), 12);
+  EXPECT_EQ(b.model.pos[11], c.cell.positions[11].cart);
 }
 
 }  // namespace

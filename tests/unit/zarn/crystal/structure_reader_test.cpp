@@ -130,18 +130,18 @@ TEST(StructureReader, CellBlockReadsGoOnOverTheNextRecords) {
                                  " 120 99\n\n" +
                                  kOneType + "   1   1  0.0  0.0  0.0   (Fe1)\n");
   ASSERT_EQ(r.console.error, "");
-  EXPECT_EQ(r.run.cell.a, 5.0f);
-  EXPECT_EQ(r.run.cell.b, 6.0f);
-  EXPECT_EQ(r.run.cell.c, 7.0f);
-  EXPECT_EQ(r.run.cell.gamma, 120.0f);
-  EXPECT_TRUE(r.run.symbols_known);
+  EXPECT_EQ(r.run.file.cell.a, 5.0f);
+  EXPECT_EQ(r.run.file.cell.b, 6.0f);
+  EXPECT_EQ(r.run.file.cell.c, 7.0f);
+  EXPECT_EQ(r.run.file.cell.gamma, 120.0f);
+  EXPECT_TRUE(r.run.file.symbols_known);
 
   // Each vector is one read: what is left of its last record is passed over.
   const ReadResult v = read_text(" t\n 1 1 1 1 1.0 0\n unit cell...\n 1 2\n 3 99\n 4 5 6\n 7, 8, 9\n" +
                                  kOneType + "   1   1  0.0  0.0  0.0\n");
   ASSERT_EQ(v.console.error, "");
   const std::array<Vec3, 3> want{{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}};
-  EXPECT_EQ(v.run.cell.vectors, want);
+  EXPECT_EQ(v.run.file.cell.vectors, want);
 }
 
 TEST(StructureReader, TypeRecordSymbols) {
@@ -177,9 +177,9 @@ TEST(StructureReader, TypeRecordSymbols) {
                                    std::to_string(c.ntypes) + " 1.0 0\n" + kCubeCell +
                                    c.record + "\n" + atoms);
     ASSERT_EQ(r.console.error, "");
-    EXPECT_EQ(r.run.symbols_known, !c.symbols.empty());
+    EXPECT_EQ(r.run.file.symbols_known, !c.symbols.empty());
     for (std::size_t t = 0; t < c.symbols.size(); ++t)
-      EXPECT_EQ(r.run.atom_types[t].symbol, c.symbols[t]);
+      EXPECT_EQ(r.run.file.atom_types[t].symbol, c.symbols[t]);
     EXPECT_NE(r.console.out.find(c.line), std::string::npos) << r.console.out;
   }
 }
@@ -189,10 +189,10 @@ TEST(StructureReader, ElementDataOfTheSymbols) {
                                  " atomic coords... (types: 1=Si 2=Xx)\n"
                                  "   1   1  0.0  0.0  0.0\n   2   2  0.5  0.5  0.5\n");
   ASSERT_EQ(r.console.error, "");
-  EXPECT_EQ(r.run.type(1).z, 14);
-  EXPECT_GT(r.run.type(1).mass, 28.0f);
-  EXPECT_EQ(r.run.type(2).z, 0);  // not in the table: left at 0, nothing printed
-  EXPECT_EQ(r.run.type(2).mass, 0.0f);
+  EXPECT_EQ(r.run.file.type(1).z, 14);
+  EXPECT_GT(r.run.file.type(1).mass, 28.0f);
+  EXPECT_EQ(r.run.file.type(2).z, 0);  // not in the table: left at 0, nothing printed
+  EXPECT_EQ(r.run.file.type(2).mass, 0.0f);
 }
 
 TEST(StructureReader, WeightFromTheSixthWord) {
@@ -210,12 +210,12 @@ TEST(StructureReader, WeightFromTheSixthWord) {
     const ReadResult r = read_text(" t\n 2 2 1 1 1.0 1\n" + kCubeCell + kOneType +
                                    "   1   1  0.0  0.0  0.0" + c.tail + "\n");
     ASSERT_EQ(r.console.error, "");
-    EXPECT_EQ(r.run.cell_atoms[0].weight, c.weight);
+    EXPECT_EQ(r.run.file.cell_atoms[0].weight, c.weight);
   }
   // Without weighting no weight is read and no weight line printed.
   const ReadResult off = read_text(" t\n 2 2 1 1 1.0 0\n" + kCubeCell + kOneType +
                                    "   1   1  0.0  0.0  0.0 0.5\n");
-  EXPECT_EQ(off.run.cell_atoms[0].weight, 1.0f);
+  EXPECT_EQ(off.run.file.cell_atoms[0].weight, 1.0f);
   EXPECT_EQ(off.console.out.find("Weight for atom"), std::string::npos);
 }
 
@@ -248,8 +248,8 @@ TEST(StructureReader, MultiplicitiesFromRunsOfUniqueAtoms) {
     const ReadResult r = read_text(text);
     ASSERT_EQ(r.console.error, "");
     for (int i = 0; i < n; ++i) {
-      EXPECT_EQ(r.run.cell_atoms[i].multiplicity, c.multiplicity[i]) << "atom " << i + 1;
-      EXPECT_EQ(r.run.cell_atoms[i].unique, c.cell_mode == 0 || c.labelled[i] ? 1 : 0);
+      EXPECT_EQ(r.run.file.cell_atoms[i].multiplicity, c.multiplicity[i]) << "atom " << i + 1;
+      EXPECT_EQ(r.run.file.cell_atoms[i].unique, c.cell_mode == 0 || c.labelled[i] ? 1 : 0);
     }
     EXPECT_NE(r.console.out.find(c.line), std::string::npos) << r.console.out;
   }
@@ -263,9 +263,9 @@ TEST(StructureReader, RecordsOfManyWordsAreRead) {
                                  " atomic coords... (types: 1=Fe" + words + ")\n" +
                                  "   1   1  0.0  0.0  0.0 0.5" + words + " (Fe1)\n");
   ASSERT_EQ(r.console.error, "");
-  EXPECT_EQ(r.run.type(1).symbol, "Fe");
-  EXPECT_EQ(r.run.cell_atoms[0].weight, 0.5f);
-  EXPECT_EQ(r.run.cell_atoms[0].unique, 1);
+  EXPECT_EQ(r.run.file.type(1).symbol, "Fe");
+  EXPECT_EQ(r.run.file.cell_atoms[0].weight, 0.5f);
+  EXPECT_EQ(r.run.file.cell_atoms[0].unique, 1);
 }
 
 TEST(StructureReader, FullCellOf189000AtomsIsRead) {
@@ -275,8 +275,8 @@ TEST(StructureReader, FullCellOf189000AtomsIsRead) {
   const ReadResult r = read_text(text);
   ASSERT_EQ(r.console.error, "");
   EXPECT_EQ(r.console.stop, -1);
-  ASSERT_EQ(r.run.cell_atoms.size(), 189000u);
-  EXPECT_EQ(r.run.cell_atoms.back().frac, (Vec3{0.5f, 0.5f, 0.5f}));
+  ASSERT_EQ(r.run.file.cell_atoms.size(), 189000u);
+  EXPECT_EQ(r.run.file.cell_atoms.back().position, (Vec3{0.5f, 0.5f, 0.5f}));
 }
 
 }  // namespace

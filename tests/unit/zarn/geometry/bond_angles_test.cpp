@@ -26,11 +26,17 @@ TEST(BondAngles, ArcCosineIsSinglePrecisionNotTheCellAnglesOne) {
   EXPECT_EQ(fmt_g(acos_deg(cosine), 14, 7), "  82.81923    ");
 }
 
+// The bond-angle analysis of a run's data on fresh lists, searching as the program does.
+void angles(Console& con, const RunData& run) {
+  NeighbourLists lists;
+  bond_angle_analysis(con, run.names.base_name, run.model, PairSearch{}, lists);
+}
+
 TEST(BondAngles, WholeReportOfAMolecule) {
   // Atom 1 alone; atom 2 with three neighbours (90, 180 and 90 degrees) whose neighbours
   // each have one; atoms 6, 7, 9, 8 the corners of a unit square.
   ScratchDir dir;
-  ZarnRun run = hand_run(3, {{2, {10, 10, 10}},
+  RunData run = hand_run(3, {{2, {10, 10, 10}},
                              {1, {0, 0, 0}},
                              {2, {1, 0, 0}},
                              {3, {0, 1, 0}},
@@ -39,11 +45,13 @@ TEST(BondAngles, WholeReportOfAMolecule) {
                              {1, {6, 0, 0}},
                              {2, {5, 1, 0}},
                              {3, {6, 1, 0}}});
-  run.base_name = dir.file("mol");
+  run.names.base_name = dir.file("mol");
   dir.write("mol.ban1", "taken");
-  const ConsoleRun r =
-      run_on_replies("0.9\n1.1\n", [&](Console& con) { bond_angle_analysis(con, run); });
-  EXPECT_TRUE(run.neighbours.from_bond_angles);
+  NeighbourLists lists;
+  const ConsoleRun r = run_on_replies("0.9\n1.1\n", [&](Console& con) {
+    bond_angle_analysis(con, run.names.base_name, run.model, PairSearch{}, lists);
+  });
+  EXPECT_TRUE(lists.from_bond_angles);
 
   const std::string report =
       " Specified range of distances for bonding is\n"
@@ -115,9 +123,9 @@ TEST(BondAngles, StraightAngleClampedTo180) {
   ASSERT_TRUE(bond_cosine(b, a, c, cosine));
   ASSERT_LT(cosine, -1.0f);
   ScratchDir dir;
-  ZarnRun run = hand_run(2, {{1, b}, {2, a}, {2, c}});
-  run.base_name = dir.file("line");
-  run_on_replies("1.0\n4.0\n", [&](Console& con) { bond_angle_analysis(con, run); });
+  RunData run = hand_run(2, {{1, b}, {2, a}, {2, c}});
+  run.names.base_name = dir.file("line");
+  run_on_replies("1.0\n4.0\n", [&](Console& con) { angles(con, run); });
   EXPECT_NE(dir.read("line.ban1").find(" Bond angle 2-1-3       =  180.0000     degrees"),
             std::string::npos)
       << dir.read("line.ban1");
@@ -126,10 +134,9 @@ TEST(BondAngles, StraightAngleClampedTo180) {
 TEST(BondAngles, NeighbourOnTheCentralAtomIsLeftOut) {
   // Atoms 1 and 2 share a site (split site, minimum 0).
   ScratchDir dir;
-  ZarnRun run = hand_run(3, {{1, {0, 0, 0}}, {2, {0, 0, 0}}, {3, {1, 0, 0}}, {3, {0, 1, 0}}});
-  run.base_name = dir.file("split");
-  const ConsoleRun r =
-      run_on_replies("0\n1.5\n", [&](Console& con) { bond_angle_analysis(con, run); });
+  RunData run = hand_run(3, {{1, {0, 0, 0}}, {2, {0, 0, 0}}, {3, {1, 0, 0}}, {3, {0, 1, 0}}});
+  run.names.base_name = dir.file("split");
+  const ConsoleRun r = run_on_replies("0\n1.5\n", [&](Console& con) { angles(con, run); });
   const std::string ban = dir.read("split.ban1");
   EXPECT_EQ(ban.substr(0, ban.find(" Atom 2 ")),
             " Specified range of distances for bonding is\n"

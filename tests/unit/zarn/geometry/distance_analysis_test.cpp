@@ -24,21 +24,21 @@ struct FixtureAtom {
   float weight;
 };
 
-ZarnRun molecule(const std::string& base_name, int ntypes, const std::vector<FixtureAtom>& atoms) {
+RunData molecule(const std::string& base_name, int ntypes, const std::vector<FixtureAtom>& atoms) {
   std::vector<HandAtom> hand;
   for (const FixtureAtom& a : atoms) hand.push_back({a.type, a.pos, a.weight});
-  ZarnRun run = hand_run(ntypes, hand);
-  run.base_name = base_name;
+  RunData run = hand_run(ntypes, hand);
+  run.names.base_name = base_name;
   for (std::size_t k = 0; k < atoms.size(); ++k) {
-    run.cell_atoms[k].unique = atoms[k].unique;
-    run.cell_atoms[k].multiplicity = atoms[k].multiplicity;
-    run.unique_count += atoms[k].unique;
+    run.file.cell_atoms[k].unique = atoms[k].unique;
+    run.file.cell_atoms[k].multiplicity = atoms[k].multiplicity;
+    run.file.unique_count += atoms[k].unique;
   }
   return run;
 }
 
 // Atom 1 (type 1) has neighbours 2 at 2.0 and 4 at 2.5; atom 3 is 5 away from all.
-ZarnRun four_atoms(const std::string& base_name) {
+RunData four_atoms(const std::string& base_name) {
   return molecule(base_name, 2,
                   {{1, {0, 0, 0}, 1, 1, 1.0f},
                    {2, {2, 0, 0}, 1, 1, 0.5f},
@@ -53,9 +53,12 @@ ZarnRun four_atoms(const std::string& base_name) {
 }
 
 // The distance analysis on `replies`; it never stops the run.
-ConsoleRun run_analysis(ZarnRun& run, const std::string& replies) {
-  const ConsoleRun r =
-      run_on_replies(replies, [&](Console& con) { distance_analysis(con, run); });
+ConsoleRun run_analysis(const RunData& run, const std::string& replies) {
+  DistanceState state;
+  const ConsoleRun r = run_on_replies(replies, [&](Console& con) {
+    distance_analysis(con, run.names.base_name, run.file, run.cell, run.model, PairSearch{},
+                      state);
+  });
   EXPECT_EQ(r.stop, -1) << r.out;
   return r;
 }
@@ -222,7 +225,7 @@ const std::string kFourAtomRecords = std::string(
 
 TEST(DistancePass, ConsoleAndFileReceiveTheSameRecords) {
   ScratchDir dir;
-  ZarnRun run = four_atoms(dir.file("mol"));
+  RunData run = four_atoms(dir.file("mol"));
   const ConsoleRun r = run_analysis(run, "1 3\n1\n1\n1\n");
   EXPECT_EQ(r.error, "");
   const std::string name = dir.file("mol.ana1");
@@ -238,8 +241,8 @@ TEST(DistancePass, ConsoleAndFileReceiveTheSameRecords) {
 // partner's weight (atom 2: 0.5, atom 4: 0.25); values from numpy in float32.
 TEST(DistancePass, WeightedValenceSums) {
   ScratchDir dir;
-  ZarnRun run = four_atoms(dir.file("mol"));
-  run.weighting_mode = 1;
+  RunData run = four_atoms(dir.file("mol"));
+  run.cell.weighting_mode = 1;
   const ConsoleRun r = run_analysis(run, "1 3\n1\n2\n1 2 2.15\n\n1\n");
   EXPECT_EQ(r.error, "");
   EXPECT_EQ(dir.read("mol.ana1"),
@@ -272,7 +275,7 @@ TEST(DistancePass, WeightedValenceSums) {
 // (half-width 0.5) gives -0.25 +/- 0.75: only the atom itself at d = 0.
 TEST(DistancePass, SecondPassEmptyRangeKeepsHalfWidth) {
   ScratchDir dir;
-  ZarnRun run = four_atoms(dir.file("mol"));
+  RunData run = four_atoms(dir.file("mol"));
   const ConsoleRun r = run_analysis(run, "1.5 2.5\n1\n1\n2\n\n1\n1\n1\n");
   EXPECT_EQ(r.error, "");
   // 2.5 lies outside 1.5 to 2.5: atom 4 has no neighbour, so no empty line is due
@@ -308,7 +311,7 @@ TEST(DistancePass, SecondPassEmptyRangeKeepsHalfWidth) {
 TEST(DistancePass, NumberIsTheFirstFreeOne) {
   ScratchDir dir;
   dir.write("mol.ana2", "an earlier analysis\n");
-  ZarnRun run = four_atoms(dir.file("mol"));
+  RunData run = four_atoms(dir.file("mol"));
   const ConsoleRun r = run_analysis(run, "1 3\n1\n1\n2\n1 3\n1\n1\n1\n");
   EXPECT_EQ(r.error, "");
   EXPECT_EQ(dir.read("mol.ana1"), kFourAtomRecords);
@@ -326,7 +329,7 @@ TEST(DistancePass, UniqueOptionCountsMultiplicity) {
   for (float x : {100.0f, 200.0f, 300.0f}) atoms.push_back({1, {x, 0, 0}, 0, 1, 1.0f});
   const Vec3 corners[] = {{2, 0, 0}, {-2, 0, 0}, {0, 2, 0}, {0, -2, 0}, {0, 0, 2}, {0, 0, -2}};
   for (const Vec3& c : corners) atoms.push_back({2, c, atoms.size() == 4 ? 1 : 0, 6, 1.0f});
-  ZarnRun run = molecule(dir.file("oct"), 2, atoms);
+  RunData run = molecule(dir.file("oct"), 2, atoms);
   const ConsoleRun r = run_analysis(run, "1 3\n2\n1\n1\n");
   EXPECT_EQ(r.error, "");
   const std::string file = dir.read("oct.ana1");
@@ -343,9 +346,9 @@ TEST(DistancePass, UniqueOptionCountsMultiplicity) {
 
 TEST(DistancePass, NoUniqueAtomsNoMenu) {
   ScratchDir dir;
-  ZarnRun run = four_atoms(dir.file("mol"));
-  for (CellAtom& a : run.cell_atoms) a.unique = 0;
-  run.unique_count = 0;
+  RunData run = four_atoms(dir.file("mol"));
+  for (CellAtom& a : run.file.cell_atoms) a.unique = 0;
+  run.file.unique_count = 0;
   const ConsoleRun r = run_analysis(run, "1 3\n1\n2\n1 3\n1\n1\n");
   EXPECT_EQ(r.error, "");
   const std::string note =
@@ -364,7 +367,7 @@ TEST(DistancePass, ManyNeighbours) {
   std::vector<FixtureAtom> atoms = {{1, {0, 0, 0}, 1, 1, 1.0f}};
   for (int k = 0; k < 120; ++k)
     atoms.push_back({2, {1.0f, 0.0f, 0.01f * static_cast<float>(k)}, 1, 1, 1.0f});
-  ZarnRun run = molecule(dir.file("many"), 2, atoms);
+  RunData run = molecule(dir.file("many"), 2, atoms);
   const ConsoleRun r = run_analysis(run, "0.5 3\n1\n1\n1\n");
   EXPECT_EQ(r.error, "");
   const std::string file = dir.read("many.ana1");
@@ -377,7 +380,7 @@ TEST(DistancePass, ManyNeighbours) {
 
 TEST(DistancePass, FileThatCannotBeCreated) {
   ScratchDir dir;
-  ZarnRun run = four_atoms(dir.file("no_such_dir/mol"));
+  RunData run = four_atoms(dir.file("no_such_dir/mol"));
   const ConsoleRun r = run_analysis(run, "1 3\n1\n1\n1\n");
   EXPECT_EQ(r.error, "");
   EXPECT_TRUE(Holds(r.out, " ** Error in open_new_file **\n"));
@@ -388,23 +391,23 @@ TEST(DistancePass, FileThatCannotBeCreated) {
 TEST(DistancePass, LongFileNameOnItsOwnRecord) {
   ScratchDir dir;
   const std::string base = dir.file(std::string(40, 'n'));
-  ZarnRun run = four_atoms(base);
+  RunData run = four_atoms(base);
   const ConsoleRun r = run_analysis(run, "1 3\n1\n1\n1\n");
   EXPECT_TRUE(Holds(r.out, " Writing distance analysis to file \n " + base + ".ana1\n"));
 }
 
 // A one-atom cubic cell (a = 3) with one layer: 27 model atoms in 27 cells, origin cell 14.
-ZarnRun simple_cubic(const std::string& base_name) {
-  ZarnRun run = hand_run(1, {{1, {0, 0, 0}}}, 3.0f, 1);
-  run.base_name = base_name;
-  run.cell_atoms[0].unique = 0;
+RunData simple_cubic(const std::string& base_name) {
+  RunData run = hand_run(1, {{1, {0, 0, 0}}}, 3.0f, 1);
+  run.names.base_name = base_name;
+  run.file.cell_atoms[0].unique = 0;
   return run;
 }
 
 // Every model atom as origin atom with cell indices; the answers hold for the second pass.
 TEST(DistancePass, AllOriginAtomsWithCellIndex) {
   ScratchDir dir;
-  ZarnRun run = simple_cubic(dir.file("sc"));
+  RunData run = simple_cubic(dir.file("sc"));
   const ConsoleRun r = run_analysis(run, "2.9 3.1\n2\n2\n1\n2\n2.9 3.1\n1\n1\n");
   EXPECT_EQ(r.error, "");
   const std::string question = "Give 2 to consider all possible origin atoms, or";
@@ -431,7 +434,7 @@ TEST(DistancePass, AllOriginAtomsWithCellIndex) {
 // With the origin-cell option the atom numbers are cell atoms: atom 14 is cell atom 1.
 TEST(DistancePass, OriginCellOnly) {
   ScratchDir dir;
-  ZarnRun run = simple_cubic(dir.file("sc"));
+  RunData run = simple_cubic(dir.file("sc"));
   const ConsoleRun r = run_analysis(run, "2.9 3.1\n\n\n1\n1\n");
   EXPECT_EQ(r.error, "");
   EXPECT_TRUE(Holds(r.out, "Give 2 to consider all possible origin atoms, or\n"
@@ -449,7 +452,7 @@ TEST(DistancePass, OriginCellOnly) {
 // (14, the origin cell's atom) even where the distance lines would name the cell atom.
 TEST(DistancePass, NothingAcceptedInTheOriginCell) {
   ScratchDir dir;
-  ZarnRun run = simple_cubic(dir.file("sc"));
+  RunData run = simple_cubic(dir.file("sc"));
   const ConsoleRun r = run_analysis(run, "5 0.1\n3\n\n0\n\n1\n1\n");
   EXPECT_EQ(r.error, "");
   const std::string origin_question =

@@ -33,9 +33,9 @@ void add_polyhedron(std::vector<HandAtom>& atoms, const Vec3& centre,
 }
 
 // A molecule of the atoms whose output files are named after dir/p.
-ZarnRun polyhedra_run(const std::vector<HandAtom>& atoms, const ScratchDir& dir) {
-  ZarnRun run = hand_run(2, atoms);
-  run.base_name = dir.file("p");
+RunData polyhedra_run(const std::vector<HandAtom>& atoms, const ScratchDir& dir) {
+  RunData run = hand_run(2, atoms);
+  run.names.base_name = dir.file("p");
   return run;
 }
 
@@ -67,10 +67,11 @@ struct OneAtom {
 };
 OneAtom analyse_first_atom(const std::vector<HandAtom>& atoms, const std::string& range, int n) {
   ScratchDir dir;
-  ZarnRun run = polyhedra_run(atoms, dir);
+  RunData run = polyhedra_run(atoms, dir);
   const ConsoleRun r = run_on_replies(range + std::to_string(n) + "\nx\n", [&](Console& con) {
-    neighbour_lists(con, run, 1, 1, 2);
-    distort_poly(con, run, 1, 1);
+    NeighbourLists lists;
+    neighbour_lists(con, run.model, PairSearch{}, lists, 1, 1, 2);
+    distort_poly(con, run.names.base_name, run.model, lists, 1, 1);
   });
   return {r.out, dir.read("p.PAN1")};
 }
@@ -78,7 +79,13 @@ OneAtom analyse_first_atom(const std::vector<HandAtom>& atoms, const std::string
 const std::vector<Vec3> kTetrahedron{{1, 1, 1}, {1, -1, -1}, {-1, 1, -1}, {-1, -1, 1}};
 
 // A regular tetrahedron of bond length sqrt(3) around atom 1.
-ZarnRun tetrahedron_run(const ScratchDir& dir) {
+// The polyhedral analysis of a run's data on fresh lists, searching as the program does.
+void polyhedra(Console& con, const RunData& run) {
+  NeighbourLists lists;
+  polyhedral_analysis(con, run.names.base_name, run.model, PairSearch{}, lists);
+}
+
+RunData tetrahedron_run(const ScratchDir& dir) {
   std::vector<HandAtom> atoms;
   add_polyhedron(atoms, {0, 0, 0}, kTetrahedron);
   return polyhedra_run(atoms, dir);
@@ -86,9 +93,9 @@ ZarnRun tetrahedron_run(const ScratchDir& dir) {
 
 TEST(PolyhedralDistortion, RegularTetrahedronReport) {
   ScratchDir dir;
-  ZarnRun run = tetrahedron_run(dir);
+  RunData run = tetrahedron_run(dir);
   const ConsoleRun r =
-      run_on_replies("1\n2\n4\n\n\n1\n", [&](Console& con) { polyhedral_analysis(con, run); });
+      run_on_replies("1\n2\n4\n\n\n1\n", [&](Console& con) { polyhedra(con, run); });
   EXPECT_EQ(replace_all(r.out, dir.path(), "@"),
             " Analysis will be restricted to origin atoms in the origin cell\n"
             " **WARNING**\n"
@@ -325,11 +332,11 @@ TEST(PolyhedralDistortion, PagingAndNumberedFiles) {
       atoms, {10, 0, 0},
       {{0, 0, 1.7f}, {0, 0, -1.7f}, {1.7f, 0, 0}, {-0.85f, 1.47f, 0}, {-0.85f, -1.47f, 0}});
   add_polyhedron(atoms, {0, 10, 0}, kTetrahedron);
-  ZarnRun run = polyhedra_run(atoms, dir);
+  RunData run = polyhedra_run(atoms, dir);
   // The first call ends its pauses with "x"; the second pauses again, twice per atom.
   const std::string console =
       run_on_replies("1\n2\n4\nx\n2\n1.5\n1.8\n\n\n\n\n\n1\n", [&](Console& con) {
-        polyhedral_analysis(con, run);
+        polyhedra(con, run);
       }).out;
   const std::string second = console.substr(console.find("p.PAN2"));
   EXPECT_EQ(occurrences(console, "Press CR") - occurrences(second, "Press CR"), 1);
@@ -354,11 +361,12 @@ TEST(PolyhedralDistortion, FilesThatCannotBeCreatedAreNotAnnouncedAsWritten) {
   // The base name lies in a directory that does not exist: both opens fail and are
   // reported; the analyses still go to the console, and their closing lines say so.
   ScratchDir dir;
-  ZarnRun run = tetrahedron_run(dir);
-  run.base_name = dir.file("absent/p");
+  RunData run = tetrahedron_run(dir);
+  run.names.base_name = dir.file("absent/p");
   const ConsoleRun r = run_on_replies("1\n2\n4\nx\n1\n", [&](Console& con) {
-    bond_angle_analysis(con, run);
-    polyhedral_analysis(con, run);
+    NeighbourLists lists;
+    bond_angle_analysis(con, run.names.base_name, run.model, PairSearch{}, lists);
+    polyhedral_analysis(con, run.names.base_name, run.model, PairSearch{}, lists);
   });
   EXPECT_EQ(r.error, "");
   EXPECT_EQ(occurrences(r.out, "** Error in open_new_file **"), 2);
@@ -373,10 +381,10 @@ TEST(PolyhedralDistortion, FilesThatCannotBeCreatedAreNotAnnouncedAsWritten) {
 
 TEST(PolyhedralDistortion, EndOfInputAtThePagingPrompt) {
   ScratchDir dir;
-  ZarnRun run = tetrahedron_run(dir);
+  RunData run = tetrahedron_run(dir);
   for (const std::string replies : {"1\n2\n4\n", "1\n2\n4\n\n"}) {
     const ConsoleRun r =
-        run_on_replies(replies, [&](Console& con) { polyhedral_analysis(con, run); });
+        run_on_replies(replies, [&](Console& con) { polyhedra(con, run); });
     EXPECT_EQ(r.error, "end of input while waiting for a reply") << replies;
     EXPECT_EQ(r.out.substr(r.out.size() - 47), " Press CR to continue (or other for continuous)")
         << replies;

@@ -12,17 +12,27 @@
 namespace kz {
 namespace {
 
+// The histograms and the below-minimum flag of one run of the loop.
+struct Summed {
+  PairHistograms hist;
+  bool below_minimum = false;
+};
+
 // Runs the loop over the origin cell of `run` with one factor for every type.
-bool accumulate(ZarnRun& run, const PairLoopSettings& s, float factor,
-                std::vector<int>* progress = nullptr) {
-  run.histograms.reset(run.ntypes, s.npoints);
-  std::vector<float> factors(static_cast<std::size_t>(run.ntypes), factor);
+Summed accumulate(const RunData& run, const PairLoopSettings& s, float factor,
+                  std::vector<int>* progress = nullptr) {
+  Summed sums;
+  sums.hist.reset(run.file.ntypes(), s.npoints);
+  std::vector<float> factors(static_cast<std::size_t>(run.file.ntypes()), factor);
   std::vector<float> weights;
-  for (const CellAtom& a : run.cell_atoms) weights.push_back(a.weight);
+  for (const CellAtom& a : run.file.cell_atoms) weights.push_back(a.weight);
   OriginProgress note;
   if (progress) note = [progress](int i) { progress->push_back(i); };
-  const PairLoop loop{run.model, run.origin_first(), run.origin_last(), s, factors, weights, note};
-  return accumulate_pairs(loop, PairSearch{PairSearch::Method::kPlainLoop}, run.histograms);
+  const ModelAtoms& m = run.model;
+  const PairLoop loop{m, m.origin_first(), m.origin_last(), s, factors, weights, note};
+  sums.below_minimum =
+      accumulate_pairs(loop, PairSearch{PairSearch::Method::kPlainLoop}, sums.hist);
+  return sums;
 }
 
 float total(const PairHistograms& h) {
@@ -46,57 +56,61 @@ TEST(PairAccumulation, BinOfOneSeparation) {
       {nan, -1},       // a NaN distance is compared false with everything
   };
   for (const Case& c : cases) {
-    ZarnRun run = hand_run(1, {{1, {0, 0, 0}}, {1, {c.x, 0, 0}}});
-    EXPECT_FALSE(accumulate(run, {0.01f, 0.01f, 1000, 0}, 0.5f)) << c.x;
+    const RunData run = hand_run(1, {{1, {0, 0, 0}}, {1, {c.x, 0, 0}}});
+    const Summed sums = accumulate(run, {0.01f, 0.01f, 1000, 0}, 0.5f);
+    EXPECT_FALSE(sums.below_minimum) << c.x;
     for (int m = 0; m <= 1000; ++m)
-      EXPECT_EQ(run.histograms.at(1, 1, m), m == c.bin ? 1.0f : 0.0f) << c.x << " bin " << m;
+      EXPECT_EQ(sums.hist.at(1, 1, m), m == c.bin ? 1.0f : 0.0f) << c.x << " bin " << m;
   }
 }
 
 // Pairs closer than rmin raise the flag and are counted nowhere; the other pairs count.
 TEST(PairAccumulation, BelowMinimumNotCounted) {
-  ZarnRun run = hand_run(1, {{1, {0, 0, 0}}, {1, {0.5f, 0, 0}}, {1, {0, 3.0f, 0}}});
-  EXPECT_TRUE(accumulate(run, {1.0f, 0.1f, 100, 0}, 1.0f));
+  const RunData run = hand_run(1, {{1, {0, 0, 0}}, {1, {0.5f, 0, 0}}, {1, {0, 3.0f, 0}}});
+  const Summed sums = accumulate(run, {1.0f, 0.1f, 100, 0}, 1.0f);
+  EXPECT_TRUE(sums.below_minimum);
   // 0-2 at 3.0 and 1-2 at sqrt(9.25), each seen from both ends; 0-1 at 0.5 is missing.
-  EXPECT_EQ(total(run.histograms), 4.0f);
-  EXPECT_EQ(run.histograms.at(1, 1, 5), 0.0f);
+  EXPECT_EQ(total(sums.hist), 4.0f);
+  EXPECT_EQ(sums.hist.at(1, 1, 5), 0.0f);
 }
 
 // The minimum is tested before the range: with rmin 5 above rmax 1, a pair at 3 lies
 // beyond every bin and still raises the flag (a search cut off at rmax would miss it).
 TEST(PairAccumulation, BelowMinimumBeyondTheRange) {
-  ZarnRun run = hand_run(1, {{1, {0, 0, 0}}, {1, {3.0f, 0, 0}}});
-  EXPECT_TRUE(accumulate(run, {5.0f, 0.1f, 10, 0}, 1.0f));
-  EXPECT_EQ(total(run.histograms), 0.0f);
+  const RunData run = hand_run(1, {{1, {0, 0, 0}}, {1, {3.0f, 0, 0}}});
+  const Summed sums = accumulate(run, {5.0f, 0.1f, 10, 0}, 1.0f);
+  EXPECT_TRUE(sums.below_minimum);
+  EXPECT_EQ(total(sums.hist), 0.0f);
 }
 
 // One type of 8 atoms in a crystal of 27 cells, rmax 3: every origin atom has 6 + 12
 // neighbours. Height normalisation (1/8 per pair) sums to the mean neighbour count exactly;
 // area normalisation times dr sums to it within rounding (the sum rule).
 TEST(PairAccumulation, NormalisationSums) {
-  ZarnRun run = hand_run(1, eight_atom_cube(), 4.0f, 1);
+  const RunData run = hand_run(1, eight_atom_cube(), 4.0f, 1);
   std::vector<int> origins;
-  EXPECT_FALSE(accumulate(run, {0.01f, 0.01f, 300, 0}, 1.0f / 8.0f, &origins));
-  EXPECT_EQ(total(run.histograms), 18.0f);
-  EXPECT_EQ(run.histograms.at(1, 1, 200), 48 * (1.0f / 8.0f));  // 8 origins x 6 at d = 2.0
+  const Summed height = accumulate(run, {0.01f, 0.01f, 300, 0}, 1.0f / 8.0f, &origins);
+  EXPECT_FALSE(height.below_minimum);
+  EXPECT_EQ(total(height.hist), 18.0f);
+  EXPECT_EQ(height.hist.at(1, 1, 200), 48 * (1.0f / 8.0f));  // 8 origins x 6 at d = 2.0
   EXPECT_EQ(origins, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
 
-  accumulate(run, {0.01f, 0.01f, 300, 0}, 1.0f / (8.0f * 0.01f));
-  EXPECT_NEAR(total(run.histograms) * 0.01, 18.0, 1e-4);
+  const Summed area = accumulate(run, {0.01f, 0.01f, 300, 0}, 1.0f / (8.0f * 0.01f));
+  EXPECT_NEAR(total(area.hist) * 0.01, 18.0, 1e-4);
 }
 
 // Ordered pairs are accumulated separately: with one atom of type 2 among type-1 atoms of
 // a molecule, (1, 2) and (2, 1) hold the same pairs seen from either end; with weights the
 // contribution is w(i) x factor x w(k).
 TEST(PairAccumulation, OrderedPairsAndWeights) {
-  ZarnRun run = hand_run(2, {{1, {0, 0, 0}, 0.5f}, {2, {1.5f, 0, 0}, 0.25f}, {1, {0, 2.5f, 0}, 1.0f}},
-                         0.0f, 0, 1);
-  accumulate(run, {0.1f, 0.5f, 20, 1}, 2.0f);
-  EXPECT_EQ(run.histograms.at(1, 2, 3), 0.5f * 2.0f * 0.25f);        // 0 -> 1 at 1.5
-  EXPECT_EQ(run.histograms.at(2, 1, 3), 0.25f * 2.0f * 0.5f);        // 1 -> 0
-  EXPECT_EQ(run.histograms.at(1, 1, 5), 2 * (0.5f * 2.0f * 1.0f));   // 0 <-> 2 at 2.5
-  EXPECT_EQ(run.histograms.at(1, 2, 5), 1.0f * 2.0f * 0.25f);        // 2 -> 1 at sqrt(8.5)
-  EXPECT_EQ(run.histograms.at(2, 2, 3), 0.0f);
+  const RunData run = hand_run(
+      2, {{1, {0, 0, 0}, 0.5f}, {2, {1.5f, 0, 0}, 0.25f}, {1, {0, 2.5f, 0}, 1.0f}}, 0.0f, 0, 1);
+  const PairHistograms hist = accumulate(run, {0.1f, 0.5f, 20, 1}, 2.0f).hist;
+  EXPECT_EQ(hist.at(1, 2, 3), 0.5f * 2.0f * 0.25f);        // 0 -> 1 at 1.5
+  EXPECT_EQ(hist.at(2, 1, 3), 0.25f * 2.0f * 0.5f);        // 1 -> 0
+  EXPECT_EQ(hist.at(1, 1, 5), 2 * (0.5f * 2.0f * 1.0f));   // 0 <-> 2 at 2.5
+  EXPECT_EQ(hist.at(1, 2, 5), 1.0f * 2.0f * 0.25f);        // 2 -> 1 at sqrt(8.5)
+  EXPECT_EQ(hist.at(2, 2, 3), 0.0f);
 }
 
 // The weighted contribution is (w(i) x factor) x w(k), to the bit: with these values the
@@ -106,9 +120,8 @@ TEST(PairAccumulation, WeightedContributionOrder) {
   const float want = (wi * factor) * wk;
   ASSERT_NE(want, wi * (factor * wk));
   ASSERT_NE(want, (wi * wk) * factor);
-  ZarnRun run = hand_run(2, {{1, {0, 0, 0}, wi}, {2, {1.5f, 0, 0}, wk}}, 0.0f, 0, 1);
-  accumulate(run, {0.1f, 0.5f, 20, 1}, factor);
-  EXPECT_EQ(run.histograms.at(1, 2, 3), want);
+  const RunData run = hand_run(2, {{1, {0, 0, 0}, wi}, {2, {1.5f, 0, 0}, wk}}, 0.0f, 0, 1);
+  EXPECT_EQ(accumulate(run, {0.1f, 0.5f, 20, 1}, factor).hist.at(1, 2, 3), want);
 }
 
 }  // namespace

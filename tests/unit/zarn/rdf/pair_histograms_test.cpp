@@ -12,18 +12,24 @@
 namespace kz {
 namespace {
 
-float bin_sum(const ZarnRun& run, int p, int q) {
+// The step on a run's data, searching as the program does.
+RdfResult step(Console& con, const RunData& run) {
+  return pair_histograms(con, run.file, run.cell, run.model, PairSearch{});
+}
+
+float bin_sum(const RdfResult& rdf, int p, int q) {
   float sum = 0.0f;
-  for (int m = 0; m <= run.rdf.npoints; ++m) sum += run.histograms.at(p, q, m);
+  for (int m = 0; m <= rdf.settings.npoints; ++m) sum += rdf.histograms.at(p, q, m);
   return sum;
 }
 
 // The eight-atom cube with rmin 2.5: the six neighbours at 2.0 are left out and warned
 // about; height normalisation counts the twelve at 2.83; the total uses the typed b.
 TEST(PairHistograms, WholeStepInOrder) {
-  ZarnRun run = hand_run(1, eight_atom_cube(), 4.0f, 1);
+  const RunData run = hand_run(1, eight_atom_cube(), 4.0f, 1);
+  RdfResult rdf;
   const ConsoleRun r = run_on_replies("3 0.01\n2.5\n2\n1\n4.0\n",
-                                      [&](Console& con) { pair_histograms(con, run); });
+                                      [&](Console& con) { rdf = step(con, run); });
   std::string progress;
   for (int i = 1; i <= 8; ++i)
     progress += " Calculating contribution for atom " + std::to_string(i) + " (type 1) of 8 atoms\n";
@@ -41,17 +47,18 @@ TEST(PairHistograms, WholeStepInOrder) {
                 " Minimum acceptable distance =   2.500000    \n"
                 " Type 1 to calculate total neutron RDF or 2 otherwise > "
                 " Give coherent scattering length in fm for atom type1 > ");
-  EXPECT_EQ(run.rdf.npoints, 300);
-  EXPECT_EQ(run.rdf.norm_option, 2);
-  EXPECT_EQ(run.rdf.total_answer, 1);
-  EXPECT_EQ(run.type(1).norm_factor, 0.125f);
-  EXPECT_EQ(bin_sum(run, 1, 1), 12.0f);
-  ASSERT_EQ(run.total_rdf.size(), 301u);
-  ASSERT_EQ(run.histograms.values.size(), 301u);
+  EXPECT_EQ(rdf.settings.npoints, 300);
+  EXPECT_EQ(rdf.settings.norm_option, 2);
+  EXPECT_EQ(rdf.settings.total_answer, 1);
+  EXPECT_EQ(rdf.norm_factor, std::vector<float>{0.125f});
+  EXPECT_EQ(rdf.b, std::vector<float>{4.0f});
+  EXPECT_EQ(bin_sum(rdf, 1, 1), 12.0f);
+  ASSERT_EQ(rdf.total_rdf.size(), 301u);
+  ASSERT_EQ(rdf.histograms.values.size(), 301u);
   const int m = 282;  // 2 sqrt(2) = 2.828
-  EXPECT_EQ(run.histograms.at(1, 1, m), 12.0f);
-  EXPECT_EQ(run.total_rdf[m], 0.01f * 4.0f * 1.0f * 12.0f * 4.0f);
-  EXPECT_EQ(run.total_rdf[300], 0.0f);
+  EXPECT_EQ(rdf.histograms.at(1, 1, m), 12.0f);
+  EXPECT_EQ(rdf.total_rdf[m], 0.01f * 4.0f * 1.0f * 12.0f * 4.0f);
+  EXPECT_EQ(rdf.total_rdf[300], 0.0f);
 }
 
 // Rock salt in miniature: the eight-atom cube with alternating types. Area normalisation
@@ -62,27 +69,30 @@ TEST(PairHistograms, SumRuleAndTotalOfTwoTypes) {
   std::vector<HandAtom> atoms = eight_atom_cube();
   for (HandAtom& a : atoms)
     a.type = 1 + static_cast<int>(a.cart[0] + a.cart[1] + a.cart[2]) / 2 % 2;
-  ZarnRun run = hand_run(2, atoms, 4.0f, 1);
-  run_on_replies("3 0.01\n\n1\n1\n2.5\n2.5\n", [&](Console& con) { pair_histograms(con, run); });
-  EXPECT_NEAR(bin_sum(run, 1, 2) * 0.01, 6.0, 1e-4);
-  EXPECT_NEAR(bin_sum(run, 2, 1) * 0.01, 6.0, 1e-4);
-  EXPECT_NEAR(bin_sum(run, 1, 1) * 0.01, 12.0, 1e-4);
-  EXPECT_NEAR(bin_sum(run, 2, 2) * 0.01, 12.0, 1e-4);
-  for (int m = 0; m <= run.rdf.npoints; ++m) {
+  RunData run = hand_run(2, atoms, 4.0f, 1);
+  RdfResult rdf;
+  run_on_replies("3 0.01\n\n1\n1\n2.5\n2.5\n",
+                 [&](Console& con) { rdf = step(con, run); });
+  EXPECT_NEAR(bin_sum(rdf, 1, 2) * 0.01, 6.0, 1e-4);
+  EXPECT_NEAR(bin_sum(rdf, 2, 1) * 0.01, 6.0, 1e-4);
+  EXPECT_NEAR(bin_sum(rdf, 1, 1) * 0.01, 12.0, 1e-4);
+  EXPECT_NEAR(bin_sum(rdf, 2, 2) * 0.01, 12.0, 1e-4);
+  for (int m = 0; m <= rdf.settings.npoints; ++m) {
     double want = 0.0;
     for (int p = 1; p <= 2; ++p)
-      for (int q = 1; q <= 2; ++q) want += 0.5 * run.histograms.at(p, q, m);
+      for (int q = 1; q <= 2; ++q) want += 0.5 * rdf.histograms.at(p, q, m);
     want *= 0.01 * 2.5 * 2.5;
-    EXPECT_NEAR(run.total_rdf[static_cast<std::size_t>(m)], want, 1e-6 * want) << m;
+    EXPECT_NEAR(rdf.total_rdf[static_cast<std::size_t>(m)], want, 1e-6 * want) << m;
   }
 
-  ZarnRun skip = hand_run(2, atoms, 4.0f, 1);
-  skip.type(1).b = 7.0f;
+  // The element's b stands as the type's scattering length when no total is asked for.
+  run.file.atom_types[0].b = 7.0f;
+  RdfResult skip;
   const ConsoleRun r =
-      run_on_replies("3 0.01\n\n1\n2\n", [&](Console& con) { pair_histograms(con, skip); });
+      run_on_replies("3 0.01\n\n1\n2\n", [&](Console& con) { skip = step(con, run); });
   EXPECT_EQ(r.error, "");
-  EXPECT_EQ(skip.rdf.total_answer, 2);
-  EXPECT_EQ(skip.type(1).b, 7.0f);
+  EXPECT_EQ(skip.settings.total_answer, 2);
+  EXPECT_EQ(skip.b, (std::vector<float>{7.0f, 0.0f}));
   EXPECT_EQ(skip.total_rdf, std::vector<float>(301, 0.0f));
 }
 
@@ -91,9 +101,9 @@ TEST(PairHistograms, SumRuleAndTotalOfTwoTypes) {
 TEST(PairHistograms, EndOfInputAtEveryQuestion) {
   const std::string replies = "3 0.01\n2.5\n2\n\n1\n\n4.0\n";
   for (std::size_t end = 0; end <= replies.size(); end = replies.find('\n', end) + 1) {
-    ZarnRun run = hand_run(1, eight_atom_cube(), 4.0f, 1);
+    const RunData run = hand_run(1, eight_atom_cube(), 4.0f, 1);
     const ConsoleRun r = run_on_replies(replies.substr(0, end),
-                                        [&](Console& con) { pair_histograms(con, run); });
+                                        [&](Console& con) { step(con, run); });
     // Only the whole script completes the step.
     EXPECT_EQ(r.error.empty(), end == replies.size()) << "cut after " << replies.substr(0, end);
     if (end == replies.size()) break;

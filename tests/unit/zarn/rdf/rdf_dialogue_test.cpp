@@ -2,11 +2,12 @@
 // the normalisation menu and factors, the total question and the scattering lengths.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "analysis/rdf/rdf_dialogue.h"
 #include "tests/unit/zarn/console_run.h"
-#include "tests/unit/zarn/hand_runs.h"
 
 namespace kz {
 namespace {
@@ -99,33 +100,24 @@ TEST(RdfDialogue, NormalisationMenuUntilOneOrTwo) {
 // Area: 1/(n dr); height: 1/n; with weighting n is the weighted count, and a type whose
 // weights are all 0 gets the factor 0 and one warning instead of an infinite factor.
 TEST(RdfDialogue, NormFactors) {
-  ZarnRun run = hand_run(3, {{1, {0, 0, 0}, 0.5f}, {1, {1, 0, 0}, 0.25f}, {2, {2, 0, 0}, 0.0f},
-                             {3, {3, 0, 0}, 1.0f}, {3, {4, 0, 0}, 1.0f}},
-                         0.0f, 0, 1);
-  run.rdf.dr = 0.5f;
-  run.rdf.norm_option = 1;
+  RdfSettings area;
+  area.dr = 0.5f;
+  area.norm_option = 1;
   std::ostringstream out;
-  set_norm_factors(out, run);
-  EXPECT_EQ(run.type(1).norm_factor, 1.0f / (0.75f * 0.5f));
-  EXPECT_EQ(run.type(2).norm_factor, 0.0f);
-  EXPECT_EQ(run.type(3).norm_factor, 1.0f);
+  EXPECT_EQ(norm_factors(out, {0.75f, 0.0f, 2.0f}, area),
+            (std::vector<float>{1.0f / (0.75f * 0.5f), 0.0f, 1.0f}));
   EXPECT_EQ(out.str(), " **WARNING** Atom type 2 has no weighted atoms: its partial RDFs are left at 0\n");
 
-  run.weighting_mode = 0;
-  run.rdf.norm_option = 2;
+  RdfSettings height;
+  height.norm_option = 2;
   std::ostringstream quiet;
-  set_norm_factors(quiet, run);
-  EXPECT_EQ(run.type(1).norm_factor, 0.5f);
-  EXPECT_EQ(run.type(2).norm_factor, 1.0f);
+  EXPECT_EQ(norm_factors(quiet, {2.0f, 1.0f}, height), (std::vector<float>{0.5f, 1.0f}));
   EXPECT_EQ(quiet.str(), "");
 
   // Area factor 1/(n x dr) to the bit: for 5 atoms and dr 0.01, 1/n/dr rounds differently.
-  ZarnRun five = hand_run(1, std::vector<HandAtom>(5, HandAtom{1, {0, 0, 0}}));
-  five.rdf.dr = 0.01f;
-  five.rdf.norm_option = 1;
-  set_norm_factors(quiet, five);
+  area.dr = 0.01f;
   ASSERT_NE(1.0f / (5.0f * 0.01f), 1.0f / 5.0f / 0.01f);
-  EXPECT_EQ(five.type(1).norm_factor, 1.0f / (5.0f * 0.01f));
+  EXPECT_EQ(norm_factors(quiet, {5.0f}, area), std::vector<float>{1.0f / (5.0f * 0.01f)});
 }
 
 TEST(RdfDialogue, TotalQuestion) {
@@ -139,35 +131,38 @@ TEST(RdfDialogue, TotalQuestion) {
 }
 
 TEST(RdfDialogue, ScatteringLengthsWithoutSymbols) {
-  ZarnRun run = hand_run(2, {{1, {0, 0, 0}}, {2, {1, 0, 0}}});
-  const ConsoleRun r = run_on_replies("\n  \n3.5\n-1.25 9\n",
-                                      [&](Console& con) { ask_scattering_lengths(con, run); });
+  const std::vector<AtomType> types(2);
+  std::vector<float> b;
+  const ConsoleRun r = run_on_replies("\n  \n3.5\n-1.25 9\n", [&](Console& con) {
+    b = ask_scattering_lengths(con, types, false);
+  });
   EXPECT_EQ(r.out,
             " Give coherent scattering length in fm for atom type1 > "
             " Give coherent scattering length in fm for atom type2 > ");
-  EXPECT_EQ(run.type(1).b, 3.5f);
-  EXPECT_EQ(run.type(2).b, -1.25f);
-  EXPECT_NE(run_on_replies("b\n", [&](Console& con) { ask_scattering_lengths(con, run); }).error, "");
+  EXPECT_EQ(b, (std::vector<float>{3.5f, -1.25f}));
+  EXPECT_NE(run_on_replies("b\n", [&](Console& con) { ask_scattering_lengths(con, types, false); })
+                .error,
+            "");
 }
 
 // With symbols the prompt names the type and its symbol (without a trailing blank) and shows
 // the element value, which an empty reply keeps; letters ask again.
 TEST(RdfDialogue, ScatteringLengthsWithSymbols) {
-  ZarnRun run = hand_run(2, {{1, {0, 0, 0}}, {2, {1, 0, 0}}});
-  run.symbols_known = true;
-  run.type(1).symbol = "Na";
-  run.type(1).b = 3.63f;
-  run.type(2).symbol = "O ";
-  run.type(2).b = 5.803f;
-  const ConsoleRun r = run_on_replies("\nxyz\n5.5\n",
-                                      [&](Console& con) { ask_scattering_lengths(con, run); });
+  std::vector<AtomType> types(2);
+  types[0].symbol = "Na";
+  types[0].b = 3.63f;
+  types[1].symbol = "O ";
+  types[1].b = 5.803f;
+  std::vector<float> b;
+  const ConsoleRun r = run_on_replies("\nxyz\n5.5\n", [&](Console& con) {
+    b = ask_scattering_lengths(con, types, true);
+  });
   EXPECT_EQ(r.out,
             " Now give coherent scattering length b_bar in fm for each atom type...\n"
             " Give b_bar for atom type 1/Na (  3.630000    ) > "
             " Give b_bar for atom type 2/O (  5.803000    ) > "
             " Give b_bar for atom type 2/O (  5.803000    ) > ");
-  EXPECT_EQ(run.type(1).b, 3.63f);
-  EXPECT_EQ(run.type(2).b, 5.5f);
+  EXPECT_EQ(b, (std::vector<float>{3.63f, 5.5f}));
 }
 
 }  // namespace

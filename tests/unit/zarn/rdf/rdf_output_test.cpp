@@ -16,41 +16,52 @@
 #include "tests/unit/scratch_dir.h"
 #include "tests/unit/size_limited_child.h"
 #include "tests/unit/zarn/recording_quarn_library.h"
+#include "tests/unit/zarn/run_data.h"
 #include "tests/unit/scripted_console.h"
 
 namespace kz {
 namespace {
 
+// A run's data and its distribution functions, as the output step reads them.
+struct OutputRun : RunData {
+  RdfResult rdf;
+};
+
 // A crystal of `ntypes` types (type t: t atoms, b = t fm, symbols "A1", "A2", ...) with
 // 4 bins of 0.5 Angstrom; histogram (p, q, m) = 10p + q + m/4 below bin 4.
-ZarnRun small_run(int ntypes, bool total) {
-  ZarnRun run;
-  run.base_name = "abc";
-  run.structure_file_name = "abc.zarn";
-  run.cell_mode = 2;
-  run.ntypes = ntypes;
-  run.symbols_known = true;
-  run.atom_types.resize(static_cast<std::size_t>(ntypes));
+OutputRun small_run(int ntypes, bool total) {
+  OutputRun run;
+  run.names.base_name = "abc";
+  run.names.structure_file_name = "abc.zarn";
+  run.file.cell_mode = 2;
+  run.file.declared_types = ntypes;
+  run.file.symbols_known = true;
+  run.file.atom_types.resize(static_cast<std::size_t>(ntypes));
+  run.cell.type_counts.resize(static_cast<std::size_t>(ntypes));
   for (int t = 1; t <= ntypes; ++t) {
-    run.natoms += t;
-    run.type(t).symbol = "A" + std::string(1, static_cast<char>('0' + t % 10));
-    run.type(t).count = t;
-    run.type(t).b = static_cast<float>(t);
+    run.file.atom_types[static_cast<std::size_t>(t - 1)].symbol =
+        "A" + std::string(1, static_cast<char>('0' + t % 10));
+    for (int k = 0; k < t; ++k) run.file.cell_atoms.push_back(CellAtom{t});
+    run.cell.type_counts[static_cast<std::size_t>(t - 1)].count = t;
+    run.rdf.b.push_back(static_cast<float>(t));
   }
+  const int natoms = run.file.natoms();
   for (int t = 1; t <= ntypes; ++t)
-    run.type(t).fraction = static_cast<float>(t) / static_cast<float>(run.natoms);
-  run.cell.volume = 8.0f;
-  run.cell.number_density = static_cast<float>(run.natoms) / 8.0f;
-  run.block_title = fixed("abc.zarn :  Maximum reliable r =", 70);
-  run.rdf.npoints = 4;
-  run.rdf.dr = 0.5f;
-  run.rdf.norm_option = 1;
-  run.rdf.total_answer = total ? 1 : 2;
-  run.histograms.reset(ntypes, 4);
+    run.cell.type_counts[static_cast<std::size_t>(t - 1)].fraction =
+        static_cast<float>(t) / static_cast<float>(natoms);
+  run.cell.unit_cell.volume = 8.0f;
+  run.cell.unit_cell.number_density = static_cast<float>(natoms) / 8.0f;
+  run.cell.unit_cell.dmin = 2.5f;
+  run.model.layers = 1;
+  run.rdf.settings.npoints = 4;
+  run.rdf.settings.dr = 0.5f;
+  run.rdf.settings.norm_option = 1;
+  run.rdf.settings.total_answer = total ? 1 : 2;
+  run.rdf.histograms.reset(ntypes, 4);
   for (int p = 1; p <= ntypes; ++p)
     for (int q = 1; q <= ntypes; ++q)
-      for (int m = 0; m < 4; ++m) run.histograms.at(p, q, m) = 10.0f * p + q + 0.25f * m;
-  run.total_rdf = {7.0f, 6.0f, 5.0f, 4.0f, 0.0f};
+      for (int m = 0; m < 4; ++m) run.rdf.histograms.at(p, q, m) = 10.0f * p + q + 0.25f * m;
+  run.rdf.total_rdf = {7.0f, 6.0f, 5.0f, 4.0f, 0.0f};
   return run;
 }
 
@@ -83,10 +94,11 @@ struct Written {
   ScratchDir dir;  // the working directory of the writing
 };
 
-void write(ZarnRun& run, Written& w) {
+void write(const OutputRun& run, Written& w) {
   WorkingDirectory here(w.dir.path());
   ScriptedConsole con;
-  write_rdf_file(con, run, w.lib, "05-MAR-2024 09:07:03");
+  write_rdf_file(con, run.names, run.file, run.cell, run.model, run.rdf, w.lib,
+                 "05-MAR-2024 09:07:03");
   w.console = con.written();
   w.failed_outputs = con.failed_outputs;
 }
@@ -94,7 +106,7 @@ void write(ZarnRun& run, Written& w) {
 const std::string kOutputFileLine = " Output file : abc.RDF" + std::string(33, ' ') + "\n";
 
 TEST(RdfFile, TwoTypesWithTheTotalGiveFiveBlocksInOneSession) {
-  ZarnRun run = small_run(2, true);
+  OutputRun run = small_run(2, true);
   Written w;
   write(run, w);
   EXPECT_EQ(w.console, kOutputFileLine + " Number of output blocks =   5\n");
@@ -129,7 +141,9 @@ TEST(RdfFile, TwoTypesWithTheTotalGiveFiveBlocksInOneSession) {
               (std::vector<float>{0.0f, 0.5f, 1.0f, 1.5f, 2.0f}))
         << n;
     EXPECT_EQ(w.lib.table<float>("h_block.e", n), std::vector<float>(4, 1.0f)) << n;
-    EXPECT_EQ(w.lib.value("h_block.title", n), fixed(run.block_title, 80)) << n;
+    EXPECT_EQ(w.lib.value("h_block.title", n),
+              fixed("abc.zarn :  Maximum reliable r =   2.50000", 80))
+        << n;
     EXPECT_EQ(w.lib.value("h_block.time", n), "05-MAR-2024 09:07:03") << n;
     EXPECT_EQ(w.lib.value("h_block.user_name", n), fixed("Theory", 20)) << n;
     EXPECT_EQ(w.lib.value("h_block.inst_name", n), "ZARN    ") << n;
@@ -142,7 +156,7 @@ TEST(RdfFile, TwoTypesWithTheTotalGiveFiveBlocksInOneSession) {
 // The library writes every block into a staging file beside abc.RDF, which takes the
 // place of the earlier abc.RDF only after the session has ended with every call done.
 TEST(RdfFile, TheBlocksGoToAStagingFileThatReplacesTheFile) {
-  ZarnRun run = small_run(2, true);
+  OutputRun run = small_run(2, true);
   Written w;
   w.dir.write("abc.RDF", "the earlier file\n");
   w.lib.write_puts = true;
@@ -174,7 +188,7 @@ TEST(RdfFile, AFailedLibraryCallKeepsTheEarlierFile) {
                   {"put", 5},      {"release", 1}, {"deactivate", 1}};
   for (const auto& f : failures) {
     SCOPED_TRACE(f.call);
-    ZarnRun run = small_run(2, true);
+    OutputRun run = small_run(2, true);
     Written w;
     w.dir.write("abc.RDF", "the earlier file\n");
     w.lib.write_puts = true;
@@ -204,8 +218,8 @@ TEST(RdfFile, ANameThatCannotBeReplacedIsRefusedBeforeAnyLibraryCall) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ZarnRun run = small_run(2, true);
-    run.base_name = c.base_name;
+    OutputRun run = small_run(2, true);
+    run.names.base_name = c.base_name;
     Written w;
     std::filesystem::create_directory(w.dir.file("abc.RDF"));
     ASSERT_EQ(::mkfifo(w.dir.file("fifo.RDF").c_str(), 0644), 0);
@@ -232,7 +246,7 @@ TEST(RdfFile, UserValuesFollowTheSlotTable) {
   const float mean_b = c1 * 1.0f + c2 * 2.0f;
   const float density = 3.0f / 8.0f;
   {
-    ZarnRun run = small_run(2, true);
+    OutputRun run = small_run(2, true);
     Written w;
     write(run, w);
     const auto block = [&](int p, int q) {
@@ -252,7 +266,7 @@ TEST(RdfFile, UserValuesFollowTheSlotTable) {
   }
   {
     // Without the total: 4 blocks, slot 1 = 4, no scattering lengths.
-    ZarnRun run = small_run(2, false);
+    OutputRun run = small_run(2, false);
     Written w;
     write(run, w);
     EXPECT_EQ(w.console.substr(w.console.find("Number")), "Number of output blocks =   4\n");
@@ -265,13 +279,13 @@ TEST(RdfFile, UserValuesFollowTheSlotTable) {
 
 TEST(RdfFile, WithWeightsTheWeightedFractionsCountsAndDensityAreUsed) {
   // Weighted values unlike the plain ones (fractions 1/3 and 2/3, counts 1 and 2).
-  ZarnRun run = small_run(2, true);
-  run.weighting_mode = 1;
-  run.type(1).weighted_fraction = 0.25f;
-  run.type(2).weighted_fraction = 0.75f;
-  run.type(1).weighted_count = 0.5f;
-  run.type(2).weighted_count = 1.5f;
-  run.cell.weighted_number_density = 0.25f;
+  OutputRun run = small_run(2, true);
+  run.cell.weighting_mode = 1;
+  run.cell.type_counts[0].weighted_fraction = 0.25f;
+  run.cell.type_counts[1].weighted_fraction = 0.75f;
+  run.cell.type_counts[0].weighted_count = 0.5f;
+  run.cell.type_counts[1].weighted_count = 1.5f;
+  run.cell.unit_cell.weighted_number_density = 0.25f;
   Written w;
   write(run, w);
   const std::vector<float> pair = w.lib.table<float>("h_block.ut", 1);  // block (1, 2)
@@ -300,12 +314,12 @@ TEST(RdfFile, ManyTypesShareTheSlotsFromNineteenOnInTheirFillOrder) {
       {12, true, {{19, 9}, {20, 10}, {21, 1}, {22, 2}, {23, 3}, {30, 10}}},
   };
   for (const auto& c : cases) {
-    ZarnRun run = small_run(c.ntypes, c.total);
+    OutputRun run = small_run(c.ntypes, c.total);
     Written w;
     write(run, w);
     const std::vector<float> ut = w.lib.table<float>("h_block.ut", 0);
     ASSERT_EQ(ut.size(), 30u);
-    const float natoms = static_cast<float>(run.natoms);
+    const float natoms = static_cast<float>(run.file.natoms());
     for (const auto& s : c.expected) {
       // Fraction slots hold t / natoms, scattering-length slots hold b(t) = t.
       const bool fraction = !(c.total && s.first >= 21);
@@ -318,12 +332,11 @@ TEST(RdfFile, ManyTypesShareTheSlotsFromNineteenOnInTheirFillOrder) {
 }
 
 TEST(RdfFile, AMoleculeHasNoDensitySlotAndItsFileNameAsTitle) {
-  ZarnRun run = small_run(2, true);
-  run.cell_mode = 0;
-  run.cell.volume = 0.0f;
-  run.cell.number_density = 0.0f;
-  run.symbols_known = false;
-  run.block_title = std::string(70, ' ');
+  OutputRun run = small_run(2, true);
+  run.file.cell_mode = 0;
+  run.cell.unit_cell.volume = 0.0f;
+  run.cell.unit_cell.number_density = 0.0f;
+  run.file.symbols_known = false;
   Written w;
   write(run, w);
   for (int n = 0; n < 5; ++n) {
@@ -331,24 +344,36 @@ TEST(RdfFile, AMoleculeHasNoDensitySlotAndItsFileNameAsTitle) {
     EXPECT_EQ(w.lib.value("h_block.title", n), fixed("abc.zarn", 80)) << n;
     EXPECT_EQ(w.lib.value("h_block.history", n), std::string(200, ' ')) << n;
   }
-  EXPECT_EQ(run.block_title, fixed("abc.zarn", 70));
+}
+
+// A crystal's title: the structure file name, the model's maximum reliable distance as the
+// model builder prints it, all cut to 70 characters. A molecule's: the file name.
+TEST(RdfFile, BlockTitle) {
+  EXPECT_EQ(rdf_block_title("Quartz.zarn", true, 1, 4.913f),
+            "Quartz.zarn :  Maximum reliable r =   4.91300    " + std::string(21, ' '));
+  EXPECT_EQ(rdf_block_title(std::string(60, 'n') + ".zarn", true, 0, 4.913f),
+            std::string(60, 'n') + ".zarn :  M");
+  EXPECT_EQ(rdf_block_title("Quartz.zarn", false, 1, 4.913f), fixed("Quartz.zarn", 70));
 }
 
 // The two text files of the step, each with the writer that makes it.
 const struct TextFile {
   const char* extension;
-  void (*write)(Console&, ZarnRun&);
+  void (*write)(Console&, const OutputRun&);
 } kTextFiles[] = {
-    {".RDF_ASC", [](Console& con, ZarnRun& run) { write_rdf_text(con, run); }},
-    {".coords", [](Console& con, ZarnRun& run) { write_coords(con, run); }},
+    {".RDF_ASC",
+     [](Console& con, const OutputRun& run) { write_rdf_text(con, run.names.base_name, run.rdf); }},
+    {".coords",
+     [](Console& con, const OutputRun& run) {
+       write_coords(con, run.names, run.file, run.cell, run.model);
+     }},
 };
 
 // A run with one model atom, so that both files have records to write.
-ZarnRun text_run(const std::string& base_name) {
-  ZarnRun run = small_run(1, false);
-  run.base_name = base_name;
-  run.full_name = base_name + ".zarn";
-  run.model.count = 1;
+OutputRun text_run(const std::string& base_name) {
+  OutputRun run = small_run(1, false);
+  run.names.base_name = base_name;
+  run.names.full_name = base_name + ".zarn";
   run.model.pos = {Vec3{1.0f, 2.0f, 3.0f}};
   run.model.type = {1};
   return run;
@@ -357,7 +382,7 @@ ZarnRun text_run(const std::string& base_name) {
 TEST(RdfTextAndCoords, ACreationFailureIsReportedAndTheRunGoesOn) {
   for (const TextFile& t : kTextFiles) {
     ScratchDir dir;
-    ZarnRun run = text_run(dir.file("missing/abc"));
+    OutputRun run = text_run(dir.file("missing/abc"));
     ScriptedConsole con;
     EXPECT_NO_THROW(t.write(con, run)) << t.extension;
     EXPECT_NE(con.written().find(" ** Error in open_new_file **\n"), std::string::npos)
@@ -373,7 +398,7 @@ TEST(RdfTextAndCoords, AWriteThatFailsIsNamedAndTheEarlierFileKept) {
     ScratchDir dir;
     const std::string name = dir.file(std::string("abc") + t.extension);
     dir.write(std::string("abc") + t.extension, "the earlier file\n");
-    ZarnRun run = text_run(dir.file("abc"));
+    OutputRun run = text_run(dir.file("abc"));
     const std::string said = in_size_limited_child(20, [&] {
       ScriptedConsole con;
       t.write(con, run);
@@ -393,7 +418,7 @@ TEST(RdfTextAndCoords, AFifoIsRefusedWithoutWaiting) {
     ScratchDir dir;
     const std::string name = dir.file(std::string("abc") + t.extension);
     ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0);
-    ZarnRun run = text_run(dir.file("abc"));
+    OutputRun run = text_run(dir.file("abc"));
     bool ended = false;
     const std::string said = in_size_limited_child(
         1L << 30,

@@ -117,7 +117,7 @@ const std::vector<Fixture>& fixtures() {
   return all;
 }
 
-ZarnRun load(const Fixture& f) {
+RunData load(const Fixture& f) {
   StructureTextRun r = run_structure_text(f.text, LastStep::kModel, f.layers);
   EXPECT_EQ(r.console.error, "") << f.name;
   EXPECT_EQ(r.console.stop, -1) << f.name;
@@ -155,24 +155,25 @@ struct Accumulated {
 };
 
 // Factors and weights with rounding in every product, as the step computes them.
-std::vector<float> factors(const ZarnRun& run, const PairLoopSettings& s) {
+std::vector<float> factors(const RunData& run, const PairLoopSettings& s) {
   std::vector<float> factor;
-  for (const AtomType& t : run.atom_types)
+  for (const TypeCount& t : run.cell.type_counts)
     factor.push_back(1.0f / (static_cast<float>(t.count) * s.dr));
   return factor;
 }
-std::vector<float> weights(const ZarnRun& run) {
+std::vector<float> weights(const RunData& run) {
   std::vector<float> w;
-  for (const CellAtom& a : run.cell_atoms) w.push_back(a.weight);
+  for (const CellAtom& a : run.file.cell_atoms) w.push_back(a.weight);
   return w;
 }
 
-Accumulated accumulate(const ZarnRun& run, const PairLoopSettings& s, const PairSearch& search) {
+Accumulated accumulate(const RunData& run, const PairLoopSettings& s, const PairSearch& search) {
   PairHistograms hist;
-  hist.reset(run.ntypes, s.npoints);
+  hist.reset(run.file.ntypes(), s.npoints);
   const std::vector<float> factor = factors(run, s), weight = weights(run);
   Accumulated a;
-  const PairLoop loop{run.model, run.origin_first(), run.origin_last(), s, factor, weight,
+  const ModelAtoms& m = run.model;
+  const PairLoop loop{m, m.origin_first(), m.origin_last(), s, factor, weight,
                       [&](int i) { a.progress.push_back(i); }};
   a.below_minimum = accumulate_pairs(loop, search, hist);
   a.values = hist.values;
@@ -181,16 +182,16 @@ Accumulated accumulate(const ZarnRun& run, const PairLoopSettings& s, const Pair
 
 // The histograms in the written order, apart from any search: origins in order, partners
 // k = 1..n ascending, each contribution added to its bin as it is met.
-Accumulated written_order(const ZarnRun& run, const PairLoopSettings& s) {
+Accumulated written_order(const RunData& run, const PairLoopSettings& s) {
   PairHistograms hist;
-  hist.reset(run.ntypes, s.npoints);
+  hist.reset(run.file.ntypes(), s.npoints);
   const std::vector<float> factor = factors(run, s), weight = weights(run);
   const ModelAtoms& m = run.model;
   Accumulated a;
-  for (int u = run.origin_first(); u <= run.origin_last(); ++u) {
+  for (int u = run.model.origin_first(); u <= run.model.origin_last(); ++u) {
     a.progress.push_back(m.cell_atom(u));
     const int p = m.type[static_cast<std::size_t>(u - 1)];
-    for (int k = 1; k <= m.count; ++k) {
+    for (int k = 1; k <= m.count(); ++k) {
       if (k == u) continue;
       const float d = dist3(m.pos[static_cast<std::size_t>(u - 1)],
                                     m.pos[static_cast<std::size_t>(k - 1)]);
@@ -235,9 +236,9 @@ TYPED_TEST(PairSearchEquality, Histograms) {
       {"range beyond the model", 200.0f, 0.5f, 0.5f},
   };
   for (const Fixture& f : fixtures()) {
-    const ZarnRun run = load(f);
+    const RunData run = load(f);
     float nearest = 1e30f;
-    const Vec3& first = run.model.pos[static_cast<std::size_t>(run.origin_first() - 1)];
+    const Vec3& first = run.model.pos[static_cast<std::size_t>(run.model.origin_first() - 1)];
     for (const Vec3& p : run.model.pos) {
       const float d = dist3(first, p);
       if (d > 0.0f && d < nearest) nearest = d;
@@ -249,7 +250,7 @@ TYPED_TEST(PairSearchEquality, Histograms) {
         s.dr = nearest / 64.0f;
       }
       const int npoints = static_cast<int>(std::lround(s.rmax / s.dr));
-      const PairLoopSettings loop{s.rmin, s.dr, npoints, run.weighting_mode};
+      const PairLoopSettings loop{s.rmin, s.dr, npoints, run.cell.weighting_mode};
       expect_same(accumulate(run, loop, TypeParam::search()), written_order(run, loop));
     }
   }
@@ -258,7 +259,7 @@ TYPED_TEST(PairSearchEquality, Histograms) {
 // Two atoms 3.9 apart and a range that ends at 2: only a search that reaches out to rmin
 // sees the pair that raises the flag.
 TYPED_TEST(PairSearchEquality, FlagFromAPairBeyondTheRange) {
-  const ZarnRun run = hand_run(1, {{1, {0, 0, 0}}, {1, {3.9f, 0, 0}}, {1, {40, 0, 0}}});
+  const RunData run = hand_run(1, {{1, {0, 0, 0}}, {1, {3.9f, 0, 0}}, {1, {40, 0, 0}}});
   for (float rmin : {3.8f, 4.0f}) {
     const PairLoopSettings loop{rmin, 0.1f, 20, 0};
     EXPECT_EQ(accumulate(run, loop, TypeParam::search()).below_minimum, rmin > 3.9f) << rmin;
@@ -279,17 +280,17 @@ TYPED_TEST(PairSearchEquality, DistributionFunctionStep) {
   };
   for (const Case& c : cases) {
     const Fixture& f = fixtures()[c.fixture];
-    const ZarnRun loaded = load(f);
+    const RunData loaded = load(f);
     auto step = [&](const PairSearch& search) {
-      ZarnRun run = loaded;
-      run.search = search;
-      const ConsoleRun r =
-          run_on_replies(c.replies, [&](Console& con) { pair_histograms(con, run); });
+      RdfResult rdf;
+      const ConsoleRun r = run_on_replies(c.replies, [&](Console& con) {
+        rdf = pair_histograms(con, loaded.file, loaded.cell, loaded.model, search);
+      });
       EXPECT_EQ(r.error, "") << f.name;
-      std::string bits(reinterpret_cast<const char*>(run.histograms.values.data()),
-                       run.histograms.values.size() * sizeof(float));
-      bits.append(reinterpret_cast<const char*>(run.total_rdf.data()),
-                  run.total_rdf.size() * sizeof(float));
+      std::string bits(reinterpret_cast<const char*>(rdf.histograms.values.data()),
+                       rdf.histograms.values.size() * sizeof(float));
+      bits.append(reinterpret_cast<const char*>(rdf.total_rdf.data()),
+                  rdf.total_rdf.size() * sizeof(float));
       return r.out + bits;
     };
     const std::string got = step(TypeParam::search());
@@ -324,7 +325,7 @@ PartnerBytes written_order_partners(const ModelAtoms& model, const std::vector<i
   PartnerBytes bytes;
   for (int i : origins) {
     bytes.append(reinterpret_cast<const char*>(&i), sizeof i);
-    for (int j = 1; j <= model.count; ++j) {
+    for (int j = 1; j <= model.count(); ++j) {
       const float d = dist3(model.pos[static_cast<std::size_t>(i - 1)],
                                     model.pos[static_cast<std::size_t>(j - 1)]);
       if (std::fabs(d - centre) < half_width) append_partner(bytes, j, d);
@@ -344,9 +345,9 @@ TYPED_TEST(PairSearchEquality, DistancePartners) {
   static std::vector<PartnerBytes> wanted;  // per fixture and range
   for (std::size_t n = 0; n < fixtures().size(); ++n) {
     const Fixture& f = fixtures()[n];
-    const ZarnRun run = load(f);
+    const RunData run = load(f);
     std::vector<int> origins;
-    for (int i = 1; i <= run.model.count; i += 5) origins.push_back(i);
+    for (int i = 1; i <= run.model.count(); i += 5) origins.push_back(i);
     for (std::size_t r = 0; r < std::size(ranges); ++r) {
       const Range range = ranges[r];
       SCOPED_TRACE(f.name + ", centre " + std::to_string(range.centre));
@@ -371,14 +372,17 @@ struct StepOutput {
   std::vector<std::string> files;
 };
 
+// step(con, run, search, lists) on replies, with fresh lists and the files in a scratch
+// directory.
 template <class Step>
-StepOutput run_step(ZarnRun run, const PairSearch& search, const std::string& replies,
+StepOutput run_step(RunData run, const PairSearch& search, const std::string& replies,
                     Step step) {
   ScratchDir dir;
-  run.base_name = dir.file("q");
-  run.search = search;
+  run.names.base_name = dir.file("q");
+  NeighbourLists neighbours;
   StepOutput o;
-  const ConsoleRun r = run_on_replies(replies, [&](Console& con) { step(con, run); });
+  const ConsoleRun r =
+      run_on_replies(replies, [&](Console& con) { step(con, run, search, neighbours); });
   EXPECT_EQ(r.error, "");
   o.console = replace_all(r.out, dir.path(), "@DIR@");
   for (int n = 1; n <= 4; ++n) {
@@ -387,9 +391,9 @@ StepOutput run_step(ZarnRun run, const PairSearch& search, const std::string& re
   }
   // The neighbour lists of the whole model, as one text.
   std::ostringstream lists;
-  for (std::size_t k = 0; k < run.neighbours.counts.size(); ++k) {
-    lists << run.neighbours.counts[k] << ":";
-    for (int j : run.neighbours.table[k]) lists << " " << j;
+  for (std::size_t k = 0; k < neighbours.counts.size(); ++k) {
+    lists << neighbours.counts[k] << ":";
+    for (int j : neighbours.table[k]) lists << " " << j;
     lists << "\n";
   }
   o.files.push_back(lists.str());
@@ -408,12 +412,18 @@ template <class Step>
 StepOutput expect_same_as_plain(const PairSearch& search, const StepCase& c, Step step) {
   const Fixture& f = fixtures()[c.fixture];
   SCOPED_TRACE(f.name + ", " + c.what);
-  const ZarnRun run = load(f);
+  const RunData run = load(f);
   const StepOutput got = run_step(run, search, c.replies, step);
   const StepOutput plain = run_step(run, PlainLoop::search(), c.replies, step);
   EXPECT_EQ(got.console, plain.console);
   EXPECT_EQ(got.files, plain.files);
   return got;
+}
+
+// The distance analysis of a run's data, its state fresh.
+void distances(Console& con, const RunData& run, const PairSearch& search, NeighbourLists&) {
+  DistanceState state;
+  distance_analysis(con, run.names.base_name, run.file, run.cell, run.model, search, state);
 }
 
 TYPED_TEST(PairSearchEquality, DistanceAnalysis) {
@@ -432,7 +442,7 @@ TYPED_TEST(PairSearchEquality, DistanceAnalysis) {
       {6, "sharp triclinic, origin cell, cell index", "0 7\n1\n2\n1\n1\n1\n"},
   };
   for (const StepCase& c : cases)
-    EXPECT_NE(expect_same_as_plain(TypeParam::search(), c, distance_analysis).files[0], "")
+    EXPECT_NE(expect_same_as_plain(TypeParam::search(), c, distances).files[0], "")
         << c.what;
 }
 
@@ -448,9 +458,12 @@ TYPED_TEST(PairSearchEquality, NeighbourLists) {
   };
   for (const StepCase& c : cases) {
     const StepOutput got =
-        expect_same_as_plain(TypeParam::search(), c, [](Console& con, ZarnRun& r) {
-          neighbour_lists(con, r, r.origin_first(), r.origin_last(), 2);
-        });
+        expect_same_as_plain(TypeParam::search(), c,
+                             [](Console& con, const RunData& r, const PairSearch& search,
+                                NeighbourLists& lists) {
+                               neighbour_lists(con, r.model, search, lists, r.model.origin_first(),
+                                               r.model.origin_last(), 2);
+                             });
     EXPECT_NE(got.files.back().find(":"), std::string::npos) << c.what;
   }
 }
@@ -469,14 +482,15 @@ ThreadStarter refusing_after(int allowed, int& started) {
 // When none, one or some of the eight threads can be started, the grid goes on with the
 // threads it has and gives the plain loop's histograms, partners and lists.
 TEST(PairSearchThreads, ThreadsThatCannotStart) {
-  const ZarnRun run = load(fixtures()[1]);
-  const PairLoopSettings loop{0.01f, 0.02f, 300, run.weighting_mode};
+  const RunData run = load(fixtures()[1]);
+  const PairLoopSettings loop{0.01f, 0.02f, 300, run.cell.weighting_mode};
   std::vector<int> every;
-  for (int i = 1; i <= run.model.count; ++i) every.push_back(i);
+  for (int i = 1; i <= run.model.count(); ++i) every.push_back(i);
   auto lists = [&](const PairSearch& search) {
-    return run_step(run, search, "1.0\n3.1\n", [](Console& con, ZarnRun& r) {
-      neighbour_lists(con, r, 1, r.model.count, 2);
-    });
+    return run_step(run, search, "1.0\n3.1\n",
+                    [](Console& con, const RunData& r, const PairSearch& s, NeighbourLists& lists) {
+                      neighbour_lists(con, r.model, s, lists, 1, r.model.count(), 2);
+                    });
   };
   const PairSearch plain = PlainLoop::search();
   const Accumulated plain_sums = accumulate(run, loop, plain);
