@@ -83,7 +83,11 @@ TEST(OrderedParallel, TakesEveryItemOnceInOrder) {
 // calling thread, the others go on with the threads they have.
 TEST(OrderedParallel, ThreadsThatCannotStart) {
   const int n = 5000;
-  auto uneven = [](int first) { return ChunkCut{first + 1 + (first * 7919) % 40, 0}; };
+  int cuts = 0;  // cut is called once per chunk, however the work is done
+  auto uneven = [&cuts](int first) {
+    ++cuts;
+    return ChunkCut{first + 1 + (first * 7919) % 40, 0};
+  };
   const Taken reference = squares(n, uneven, 1);
   ASSERT_EQ(static_cast<int>(reference.values.size()), n);
   struct Case {
@@ -94,8 +98,10 @@ TEST(OrderedParallel, ThreadsThatCannotStart) {
                         Case{64, 3, true}, Case{8, 8, false}}) {
     SCOPED_TRACE(std::to_string(c.threads) + " threads, " + std::to_string(c.allowed) + " start");
     int started = 0;
+    cuts = 0;
     const Taken t = squares(n, uneven, c.threads, refusing_after(c.allowed, c.bad_alloc, started));
     EXPECT_EQ(started, c.allowed);
+    EXPECT_EQ(cuts, static_cast<int>(reference.chunks.size()));
     EXPECT_EQ(t.values, reference.values);
     EXPECT_EQ(t.chunks, reference.chunks);
   }
