@@ -46,42 +46,54 @@ struct RealTypes<double> {
   static constexpr Name kTable = name("float64[]");
 };
 
+// The writer's own texts, each at its fixed length.
+struct BlockTexts {
+  std::string q2file, filefield, xlabel, ylabel, user_name, inst_name, title, time, history;
+  std::string spec_no, run_no;  // the two numbers as texts of 10 characters
+};
+
 template <class Real>
-bool write_block(std::ostream& out, QuarnLibrary& lib, const Q2Block<Real>& block) {
-  // The writer's own fields, each at its fixed length.
-  const std::string q2file = fixed(block.q2file, 200);
-  const std::string filefield = fixed(block.filefield, 80);
-  const std::string xlabel = fixed(block.xlabel, 40);
-  const std::string ylabel = fixed(block.ylabel, 40);
-  const std::string user_name = fixed(block.user_name, 20);
-  const std::string inst_name = fixed(block.inst_name, 8);
-  const std::string title = fixed(block.title, 80);
-  const std::string time = fixed(block.time, 20);
-  const std::string history = fixed(block.history, 200);
+BlockTexts block_texts(const Q2Block<Real>& block) {
+  BlockTexts t;
+  t.q2file = fixed(block.q2file, 200);
+  t.filefield = fixed(block.filefield, 80);
+  t.xlabel = fixed(block.xlabel, 40);
+  t.ylabel = fixed(block.ylabel, 40);
+  t.user_name = fixed(block.user_name, 20);
+  t.inst_name = fixed(block.inst_name, 8);
+  t.title = fixed(block.title, 80);
+  t.time = fixed(block.time, 20);
+  t.history = fixed(block.history, 200);
+  t.spec_no = number_text(block.ispec_no);
+  t.run_no = number_text(block.irun_no);
+  return t;
+}
 
-  const bool debug = block.debug == 1;
-  if (debug) {
-    write_free(out, "**write_q2int_ng**");
-    write_free(out, "q2file = ", trim_right(q2file));
-    write_free(out, "filefield = ", trim_right(filefield));
-    write_free(out, "xlabel = ", xlabel);
-    write_free(out, "ylabel = ", ylabel);
-    write_free(out, "user_name,inst_name = ", user_name, inst_name);
-    write_free(out, "title = ", trim_right(title));
-    write_free(out, "time = ", time);
-    write_free(out, "history = ", trim_right(history));
-  }
-  const std::string spec_no = number_text(block.ispec_no);
-  const std::string run_no = number_text(block.irun_no);
-  if (debug) {
-    pr_int(out, "ispec_no = ", block.ispec_no);
-    pr_int(out, "irun_no = ", block.irun_no);
-    write_free(out, "**write_q2int_ng** (1)");
-    write_free(out, "**write_q2int_ng** (2)");
-    write_free(out, "**write_q2int_ng** (3)");
-  }
+// The block's texts and numbers on the console, 14 lines, before anything is sent.
+template <class Real>
+void echo_block(std::ostream& out, const Q2Block<Real>& block, const BlockTexts& t) {
+  write_free(out, "**write_q2int_ng**");
+  write_free(out, "q2file = ", trim_right(t.q2file));
+  write_free(out, "filefield = ", trim_right(t.filefield));
+  write_free(out, "xlabel = ", t.xlabel);
+  write_free(out, "ylabel = ", t.ylabel);
+  write_free(out, "user_name,inst_name = ", t.user_name, t.inst_name);
+  write_free(out, "title = ", trim_right(t.title));
+  write_free(out, "time = ", t.time);
+  write_free(out, "history = ", trim_right(t.history));
+  pr_int(out, "ispec_no = ", block.ispec_no);
+  pr_int(out, "irun_no = ", block.irun_no);
+  write_free(out, "**write_q2int_ng** (1)");
+  write_free(out, "**write_q2int_ng** (2)");
+  write_free(out, "**write_q2int_ng** (3)");
+}
 
-  constexpr Name kHandle = name("h_block");
+constexpr Name kHandle = name("h_block");
+
+// Transfers the block's 24 fields into the workspace kHandle in their fixed order; every
+// transfer is made whatever the earlier ones returned. True when each returned 0.
+template <class Real>
+bool transfer_fields(QuarnLibrary& lib, const Q2Block<Real>& block, const BlockTexts& t) {
   constexpr Name kInto = name("<--");
   constexpr Name kString = name("string");
   constexpr Name kInt = name("int32");
@@ -89,12 +101,12 @@ bool write_block(std::ostream& out, QuarnLibrary& lib, const Q2Block<Real>& bloc
   constexpr Name kTable = RealTypes<Real>::kTable;
   const int scalar = 0;  // dimensions and size of one number
   const int one = 1;     // dimensions of a text or a table
-  bool all_done = true;  // every call of the library returned 0
-  const auto check = [&](int result) { all_done = result == 0 && all_done; };
+  bool all_done = true;
   const auto send = [&](Name field, Name type, const void* value, const int& ndims,
                         const int& size) {
-    check(lib.transfer(field.text, field.length, kInto.text, kInto.length, type.text,
-                       type.length, value, ndims, size));
+    all_done = lib.transfer(field.text, field.length, kInto.text, kInto.length, type.text,
+                            type.length, value, ndims, size) == 0 &&
+               all_done;
   };
   // A text goes with its length as the size.
   const auto send_text = [&](Name field, const std::string& text) {
@@ -107,21 +119,19 @@ bool write_block(std::ostream& out, QuarnLibrary& lib, const Q2Block<Real>& bloc
     send(field, kTable, table.data(), one, size);
   };
 
-  constexpr Name kFields = name("fields()");
-  check(lib.assign_handle(kHandle.text, kHandle.length, kFields.text, kFields.length));
-  send_text(name("h_block.file"), filefield);
+  send_text(name("h_block.file"), t.filefield);
   send(name("h_block.ntc"), kInt, &block.ntc, scalar, scalar);
   send_table(name("h_block.x"), block.x, block.nx);
   send_table(name("h_block.y"), block.y, block.ntc);
   send_table(name("h_block.e"), block.e, block.ntc);
-  send_text(name("h_block.xlabel"), xlabel);
-  send_text(name("h_block.ylabel"), ylabel);
-  send_text(name("h_block.spec_no"), spec_no);
+  send_text(name("h_block.xlabel"), t.xlabel);
+  send_text(name("h_block.ylabel"), t.ylabel);
+  send_text(name("h_block.spec_no"), t.spec_no);
   send(name("h_block.delta"), kReal, &block.delta, scalar, scalar);
-  send_text(name("h_block.user_name"), user_name);
+  send_text(name("h_block.user_name"), t.user_name);
   send(name("h_block.nut"), kInt, &block.nut, scalar, scalar);
   send_table(name("h_block.ut"), block.ut, block.nut);
-  send_text(name("h_block.run_no"), run_no);
+  send_text(name("h_block.run_no"), t.run_no);
   send(name("h_block.emode"), kInt, &block.emode, scalar, scalar);
   send(name("h_block.fi"), kReal, &block.fi, scalar, scalar);
   send(name("h_block.l1"), kReal, &block.l1, scalar, scalar);
@@ -129,14 +139,28 @@ bool write_block(std::ostream& out, QuarnLibrary& lib, const Q2Block<Real>& bloc
   send(name("h_block.efixed"), kReal, &block.efixed, scalar, scalar);
   send(name("h_block.twotheta"), kReal, &block.twotheta, scalar, scalar);
   send(name("h_block.run_duration"), kReal, &block.run_duration, scalar, scalar);
-  send_text(name("h_block.inst_name"), inst_name);
-  send_text(name("h_block.title"), title);
-  send_text(name("h_block.time"), time);
-  send_text(name("h_block.history"), history);
+  send_text(name("h_block.inst_name"), t.inst_name);
+  send_text(name("h_block.title"), t.title);
+  send_text(name("h_block.time"), t.time);
+  send_text(name("h_block.history"), t.history);
+  return all_done;
+}
+
+// The workspace assigned, filled, put into the destination and released.
+template <class Real>
+bool write_block(std::ostream& out, QuarnLibrary& lib, const Q2Block<Real>& block) {
+  const BlockTexts t = block_texts(block);
+  if (block.debug == 1) echo_block(out, block, t);
+
+  bool all_done = true;  // every call of the library returned 0
+  const auto check = [&](int result) { all_done = result == 0 && all_done; };
+  constexpr Name kFields = name("fields()");
+  check(lib.assign_handle(kHandle.text, kHandle.length, kFields.text, kFields.length));
+  all_done = transfer_fields(lib, block, t) && all_done;
 
   constexpr Name kQ2 = name("Q2");
-  const int file_length = static_cast<int>(q2file.size());
-  check(lib.select_destination(q2file.data(), file_length, kQ2.text, kQ2.length));
+  const int file_length = static_cast<int>(t.q2file.size());
+  check(lib.select_destination(t.q2file.data(), file_length, kQ2.text, kQ2.length));
 
   const std::string status = block.inew == 1 ? "new" : "   ";
   const int status_length = static_cast<int>(status.size());
