@@ -30,10 +30,6 @@ constexpr int kLastNumber = 99999;
 // check_file's line for a name under which no file exists.
 const char kNoPreExistingVersion[] = "No pre-existing version of file exists";
 
-// A name holding a NUL byte names no file: the system would see only the part before
-// the NUL, which is another file (a typed "data<NUL>x.cif" would be "data").
-bool nameable(const std::string& name) { return name.find('\0') == std::string::npos; }
-
 // A file that can be opened as a text file: present and not a directory.
 bool file_exists(const std::string& name) {
   if (name.empty() || !nameable(name)) return false;
@@ -49,7 +45,21 @@ bool file_exists(const std::string& name) {
   throw ProgramStop{kExitError};
 }
 
+// The end of an open: the nine-line report of a failure, or the full name of the new
+// file when `iout` is on.
+int report_open(Console& con, const std::string& name, int err, int unit, int record_length,
+                int il, int ia, int iout) {
+  if (err != 0) {
+    report_open_failure(con, name, err, unit, record_length, il, ia, iout);
+    return 1;
+  }
+  if (iout != 0) write_free(con.out, "New file: ", trim_right(full_path_name(trim_right(name))));
+  return 0;
+}
+
 }  // namespace
+
+bool nameable(const std::string& name) { return name.find('\0') == std::string::npos; }
 
 std::string full_path_name(const std::string& name) {
   if (name.empty()) return std::string();
@@ -108,16 +118,8 @@ int open_new_file(Console& con, const std::string& name, OutputFile& file, int u
 
   // Records are written as lines of any length, with or without a record length or
   // "list" carriage control, so neither changes how the file is opened.
-  const int err = file.replace(trim_right(name));
-  if (err != 0) {
-    report_open_failure(con, name, err, unit, record_length, il, ia, iout);
-    return 1;
-  }
-  if (iout != 0) {
-    check_file(con, probe, full, 3, 0);
-    write_free(con.out, "New file: ", trim_right(full));
-  }
-  return 0;
+  return report_open(con, name, file.replace(trim_right(name)), unit, record_length, il, ia,
+                     iout);
 }
 
 int open_numbered_file(Console& con, const std::string& stem, int first, OutputFile& file,
@@ -133,12 +135,7 @@ int open_numbered_file(Console& con, const std::string& stem, int first, OutputF
   announce(name);
   // Only a name under which nothing existed is ever created.
   if (iout != 0) write_free(con.out, kNoPreExistingVersion);
-  if (err != 0) {
-    report_open_failure(con, name, err, unit, record_length, il, ia, iout);
-    return 1;
-  }
-  if (iout != 0) write_free(con.out, "New file: ", trim_right(full_path_name(name)));
-  return 0;
+  return report_open(con, name, err, unit, record_length, il, ia, iout);
 }
 
 bool close_new_file(Console& con, OutputFile& file, const std::string& name) {

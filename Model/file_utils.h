@@ -8,6 +8,11 @@
 
 namespace kz {
 
+// Whether a name can name a file: one holding a NUL byte cannot, since the system would
+// see only the part before the NUL, which is another file (a typed "data<NUL>x.cif"
+// would be "data").
+bool nameable(const std::string& name);
+
 // The absolute, lexically normalised path of a name (also for a missing file).
 std::string full_path_name(const std::string& name);
 

@@ -11,6 +11,8 @@
 #include <climits>
 #include <cstdio>
 
+#include "Model/file_utils.h"
+
 namespace kz {
 
 namespace {
@@ -25,8 +27,6 @@ constexpr mode_t kPermissionBits = 07777;
 
 // The errno of the call that just failed; a failure that left none still counts.
 int last_error() { return errno > 0 ? errno : EIO; }
-
-bool nameable(const std::string& name) { return name.find('\0') == std::string::npos; }
 
 // `count` letters and digits for a staging name, from the system's random source (or,
 // where it has none to give, from the clock and the process number).

@@ -42,12 +42,6 @@ RecordStatus read_record(std::istream& in, std::string& kept, std::size_t& lengt
   return RecordStatus::kRead;
 }
 
-void stop_record_too_long(std::ostream& out, const std::string& file_name, std::size_t limit) {
-  write_free(out, "** ERROR: a record of " + file_name + " is longer than " +
-                      fmt_i0(static_cast<long long>(limit)) + " characters");
-  throw ProgramStop{kExitError};
-}
-
 bool read_file_record(std::istream& in, std::ostream& out, const std::string& file_name,
                       std::string& kept, std::size_t keep, LineEnd line_end) {
   std::size_t length = 0;
@@ -59,7 +53,9 @@ bool read_file_record(std::istream& in, std::ostream& out, const std::string& fi
     case RecordStatus::kTooLong:
       break;
   }
-  stop_record_too_long(out, file_name, kMaxFileRecordLength);
+  write_free(out, "** ERROR: a record of " + file_name + " is longer than " +
+                      fmt_i0(static_cast<long long>(kMaxFileRecordLength)) + " characters");
+  throw ProgramStop{kExitError};
 }
 
 }  // namespace kz

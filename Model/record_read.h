@@ -51,9 +51,4 @@ RecordStatus read_record(std::istream& in, std::string& kept, std::size_t& lengt
 bool read_file_record(std::istream& in, std::ostream& out, const std::string& file_name,
                       std::string& kept, std::size_t keep, LineEnd line_end = LineEnd::kDropCr);
 
-// The message and the stop of read_file_record for a record of `file_name` longer than
-// `limit` characters.
-[[noreturn]] void stop_record_too_long(std::ostream& out, const std::string& file_name,
-                                       std::size_t limit);
-
 }  // namespace kz

@@ -26,11 +26,9 @@ int run_program(Console& con, Body body) {
     body();
   } catch (const ProgramStop& stop) {
     status = stop.status;
-  } catch (const RunTimeError& e) {
-    return detail::run_time_error(e.what());
   } catch (const std::bad_alloc&) {
     return detail::run_time_error("out of memory");
-  } catch (const std::exception& e) {
+  } catch (const std::exception& e) {  // a RunTimeError too
     return detail::run_time_error(e.what());
   }
   std::cout.flush();

@@ -55,12 +55,6 @@ std::string ask_base_name(Console& con, const std::string& remembered, bool know
   }
 }
 
-// A name holding a NUL byte can name no file: it is never remembered, and the structure
-// file is not found.
-bool nameable(const std::string& base_name) {
-  return base_name.find('\0') == std::string::npos;
-}
-
 }  // namespace
 
 std::string choose_base_name(Console& con) {
@@ -69,6 +63,7 @@ std::string choose_base_name(Console& con) {
   const bool known = read_zarn_tmp(con, remembered, tmp_path);
   if (!known) remembered = "test";
   const std::string base_name = ask_base_name(con, remembered, known);
+  // A name that can name no file is never remembered.
   if (nameable(base_name)) write_zarn_tmp(con, tmp_path, base_name);
   return base_name;
 }
@@ -78,7 +73,8 @@ RunNames find_structure_file(Console& con, const std::string& base_name) {
   names.base_name = base_name;
   names.structure_file_name = base_name + kSuffix;
   std::string probe = names.structure_file_name;
-  const bool found = nameable(base_name) && check_file(con, probe, names.full_name, 2, 0) == 1;
+  // check_file finds no file under a name that can name none.
+  const bool found = check_file(con, probe, names.full_name, 2, 0) == 1;
   write_free(con.out, "Searching for file ", trim_right(names.structure_file_name));
   if (!found) {
     write_free(con.out, "File not found");
