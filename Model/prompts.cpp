@@ -1,6 +1,8 @@
 // Console prompts for integers, texts and reals, with shown defaults or kept values.
 #include "Model/prompts.h"
 
+#include <utility>
+
 #include "Model/fixed_text.h"
 #include "Model/fortran_format.h"
 #include "Model/list_read.h"
@@ -32,7 +34,7 @@ bool ask(Console& con, const std::string& prompt, std::size_t width, bool keep_o
     std::string line;
     read_reply(con, line, n, width);
     if (n > 0) {
-      field = line.substr(0, width);
+      field = std::move(line);
       return true;
     }
     if (keep_on_empty) return false;

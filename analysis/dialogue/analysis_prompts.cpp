@@ -20,7 +20,7 @@ void get_paramd(Console& con, float& value, const std::string& name, int show) {
     int n = 0;
     read_reply(con, line, n, kReplyField);
     if (n > 0) {
-      const ReadStatus st = read_real(line.substr(0, kReplyField), value);
+      const ReadStatus st = read_real(line, value);
       // A null item (a lone comma) is a value read: the current one stays.
       if (st == ReadStatus::kOk || st == ReadStatus::kNull) return;
     } else if (show == 1) {

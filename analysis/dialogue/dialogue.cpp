@@ -33,7 +33,7 @@ int read_yes_no(Console& con, const std::string& prompt) {
   int answer = 1;
   if (n > 0) {
     answer = 0;  // a null item answers nothing: the caller asks again
-    read_int_or_fail(line.substr(0, kYesNoField), answer);
+    read_int_or_fail(line, answer);
   }
   return answer;
 }

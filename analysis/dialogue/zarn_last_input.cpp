@@ -20,7 +20,7 @@ bool read_zarn_tmp(Console& con, std::string& name, std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::string record;
   if (!in || !read_file_record(in, con.out, path, record, kNameField)) return false;
-  name = trim_right(fixed(record, kNameField));
+  name = record;
   // Carriage returns and blanks at the end are line-end debris (a file edited elsewhere),
   // as a typed name never ends with a carriage return: the name written back reads back
   // the same.

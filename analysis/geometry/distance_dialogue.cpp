@@ -38,7 +38,7 @@ void ask_range(Console& con, float& a, float& b) {
     }
     // Both values or neither: a reply that fails half-way leaves a and b as they were.
     float na = a, nb = b;
-    ListReader reader(line.substr(0, kRangeField));
+    ListReader reader(line);
     if (!answered(reader.next_real(na))) continue;
     if (!answered(reader.next_real(nb))) continue;
     a = na;
@@ -113,7 +113,7 @@ void read_bond_valence_parameters(Console& con, int ntypes, BondValenceTable& r0
     // types would name no row of the table.
     int i = 0, j = 0;
     float rij = 0.0f;
-    ListReader reader(line.substr(0, kParameterField));
+    ListReader reader(line);
     const bool read = reader.next_int(i) == ReadStatus::kOk &&
                       reader.next_int(j) == ReadStatus::kOk &&
                       reader.next_real(rij) == ReadStatus::kOk;

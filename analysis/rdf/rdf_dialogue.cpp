@@ -48,7 +48,7 @@ void ask_rdf_range(Console& con, int ntypes, RdfSettings& rdf) {
       dr = kDefaultDr;
       break;
     }
-    ListReader reader(line.substr(0, kReplyField));
+    ListReader reader(line);
     const ReadStatus first = reader.next_real(rmax);
     if (first != ReadStatus::kOk && first != ReadStatus::kNull) continue;
     const ReadStatus second = reader.next_real(dr);
