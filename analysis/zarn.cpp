@@ -102,8 +102,7 @@ void zarn(Console& con) {
 
   // What every later step reads and none changes.
   const StructureFile file = read_structure_file_named(con, names.structure_file_name);
-  bool singular_reported = false;  // the solver's singular-matrix pause comes once per run
-  const DerivedCell cell = cell_summary(con, file, singular_reported);
+  const DerivedCell cell = cell_summary(con, file);
   const ModelAtoms model = build_model(con, file, cell);
 
   const bool skip_rdf = answer_is(con, kSkipRdfQuestion, Choice::kTwo);

@@ -14,9 +14,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,7 +23,7 @@
 #include "analysis/geometry/distance_search.h"
 #include "analysis/crystal/model_builder.h"
 #include "analysis/rdf/pair_accumulation.h"
-#include "analysis/crystal/structure_reader.h"
+#include "analysis/zarn.h"
 
 namespace {
 
@@ -51,10 +48,8 @@ Loaded load(const std::string& file, int layers) {
   std::istringstream in("\n" + std::to_string(layers) + "\n");
   std::ostringstream out;
   kz::Console con{in, out};
-  std::ifstream structure(file, std::ios::binary);
-  run.file = kz::read_structure_file(con, structure, file);
-  bool singular_reported = false;
-  run.cell = kz::cell_summary(con, run.file, singular_reported);
+  run.file = kz::read_structure_file_named(con, file);
+  run.cell = kz::cell_summary(con, run.file);
   run.model = kz::build_model(con, run.file, run.cell);
   return run;
 }

@@ -309,10 +309,6 @@ void rebox_positions(const UnitCell& cell, std::vector<AtomPosition>& positions)
 // The interplanar spacings d100, d010, d001 and the body diagonals, and the model's
 // distance limits taken from them.
 void derive_spacings(UnitCell& cell) {
-  for (int k = 0; k < 3; ++k) {
-    const float* angle = k == 0 ? &cell.alpha : k == 1 ? &cell.beta : &cell.gamma;
-    cell.sines[k] = sin_deg(*angle);
-  }
   cell.d100 = cell.a * cell.sqrt_delta / cell.sines[0];
   cell.d010 = cell.b * cell.sqrt_delta / cell.sines[1];
   cell.d001 = cell.c * cell.sqrt_delta / cell.sines[2];
@@ -346,7 +342,7 @@ void report_spacings(Console& con, const UnitCell& cell) {
 
 }  // namespace
 
-DerivedCell cell_summary(Console& con, const StructureFile& file, bool& singular_reported) {
+DerivedCell cell_summary(Console& con, const StructureFile& file) {
   con.out << " All distances will be scaled by a factor " << fmt_g(file.scale, 13, 6) << "\n";
   DerivedCell derived;
   take_scaled(file, derived);
@@ -362,6 +358,7 @@ DerivedCell cell_summary(Console& con, const StructureFile& file, bool& singular
   report_geometry(con, cell);
   derive_densities(file, derived);
   report_densities(con, file, derived);
+  bool singular_reported = false;  // the solver's singular-matrix pause comes once per run
   complete_positions(con, file.coord_mode, cell, derived.positions, singular_reported);
   if (ask_rebox(con, count_outside(derived.positions))) rebox_positions(cell, derived.positions);
   derive_spacings(cell);

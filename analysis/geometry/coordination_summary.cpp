@@ -39,8 +39,8 @@ void write_coordination_summary(EchoedRecords& out, const CoordinationTallies& t
     for (int k = 0; k <= tallies.largest(t); ++k) {
       const int count = tallies.count(t, k);
       // k x count as an integer (it may pass 2^31 when every model atom is an origin
-      // atom), then the quotient in single precision. n > 0: the reader stops a file
-      // with a type that has no atom.
+      // atom), then the quotient in single precision. n > 0: the cell summary stops a
+      // file with a type that has no atom.
       const long long neighbours = static_cast<long long>(k) * count;
       average += static_cast<float>(neighbours) / static_cast<float>(n);
       if (count > 0) {

@@ -37,8 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (f.atom_types.size() != static_cast<std::size_t>(declared)) std::abort();
     for (const kz::CellAtom& a : f.cell_atoms)
       if (a.multiplicity < 1 || a.multiplicity > f.natoms()) std::abort();
-    bool singular_reported = false;
-    const kz::DerivedCell cell = kz::cell_summary(con, f, singular_reported);
+    const kz::DerivedCell cell = kz::cell_summary(con, f);
     // What the summary derives matches the file: a position per atom and a count per
     // type, the counts adding up to the atoms (an atom of a type without a row stops).
     if (cell.positions.size() != f.cell_atoms.size()) std::abort();

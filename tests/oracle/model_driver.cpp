@@ -17,8 +17,7 @@ int main(int argc, char** argv) {
   kz::Console con{std::cin, std::cout};
   return kz::run_program(con, [&] {
     const kz::StructureFile file = kz::read_structure_file_named(con, argv[1]);
-    bool singular_reported = false;
-    const kz::DerivedCell cell = kz::cell_summary(con, file, singular_reported);
+    const kz::DerivedCell cell = kz::cell_summary(con, file);
     const kz::ModelAtoms model = kz::build_model(con, file, cell);
     std::cout << "MODEL " << model.count() << "\n";
     // Nine significant digits give every float back exactly.

@@ -47,8 +47,7 @@ int main(int argc, char** argv) {
   return kz::run_program(con, [&] {
     const kz::RunNames names = kz::start_up(con);
     const kz::StructureFile file = kz::read_structure_file_named(con, names.structure_file_name);
-    bool singular_reported = false;
-    const kz::DerivedCell cell = kz::cell_summary(con, file, singular_reported);
+    const kz::DerivedCell cell = kz::cell_summary(con, file);
     const kz::ModelAtoms model = kz::build_model(con, file, cell);
     if (kz::answer_is(con, kz::kSkipRdfQuestion, kz::Choice::kTwo)) return;
     const kz::RdfResult rdf = kz::pair_histograms(con, file, cell, model, kz::PairSearch{});

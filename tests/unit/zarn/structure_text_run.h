@@ -27,8 +27,7 @@ inline StructureTextRun run_structure_text(const std::string& text, LastStep las
   r.console = run_on_replies(replies, [&](Console& con) {
     r.run.file = read_structure_file(con, in, r.run.names.structure_file_name);
     if (last == LastStep::kReader) return;
-    bool singular_reported = false;
-    r.run.cell = cell_summary(con, r.run.file, singular_reported);
+    r.run.cell = cell_summary(con, r.run.file);
     if (last == LastStep::kModel) r.run.model = build_model(con, r.run.file, r.run.cell);
   });
   return r;
