@@ -80,13 +80,6 @@ class WorkingDirectory {
   std::filesystem::path saved_;
 };
 
-std::set<std::string> names_in(const ScratchDir& dir) {
-  std::set<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-    names.insert(e.path().filename().string());
-  return names;
-}
-
 struct Written {
   std::string console;
   int failed_outputs = 0;
@@ -173,7 +166,7 @@ TEST(RdfFile, TheBlocksGoToAStagingFileThatReplacesTheFile) {
   for (const std::string& call : w.lib.calls)
     if (call.rfind("put ", 0) == 0) puts += call + "\n";
   EXPECT_EQ(w.dir.read("abc.RDF"), puts);
-  EXPECT_EQ(names_in(w.dir), std::set<std::string>{"abc.RDF"});
+  EXPECT_EQ(w.dir.names(), std::set<std::string>{"abc.RDF"});
   EXPECT_EQ(w.failed_outputs, 0);
 }
 
@@ -200,7 +193,7 @@ TEST(RdfFile, AFailedLibraryCallKeepsTheEarlierFile) {
                              "failure on standard error\n");
     EXPECT_EQ(w.lib.calls.size(), 2u + 5u * 28u);
     EXPECT_EQ(w.dir.read("abc.RDF"), "the earlier file\n");
-    EXPECT_EQ(names_in(w.dir), std::set<std::string>{"abc.RDF"});
+    EXPECT_EQ(w.dir.names(), std::set<std::string>{"abc.RDF"});
     EXPECT_EQ(w.failed_outputs, 1);
   }
 }
@@ -228,7 +221,7 @@ TEST(RdfFile, ANameThatCannotBeReplacedIsRefusedBeforeAnyLibraryCall) {
     EXPECT_EQ(w.console, " Output file : " + fixed(name, 40) + "\n ** ERROR: file " + name +
                              " was not written: " + c.reason + "\n");
     EXPECT_TRUE(w.lib.calls.empty());
-    EXPECT_EQ(names_in(w.dir), (std::set<std::string>{"abc.RDF", "fifo.RDF"}));
+    EXPECT_EQ(w.dir.names(), (std::set<std::string>{"abc.RDF", "fifo.RDF"}));
     EXPECT_EQ(w.failed_outputs, 1);
   }
 }
@@ -408,7 +401,7 @@ TEST(RdfTextAndCoords, AWriteThatFailsIsNamedAndTheEarlierFileKept) {
               std::string::npos)
         << t.extension << ":\n" << said;
     EXPECT_EQ(dir.read(std::string("abc") + t.extension), "the earlier file\n") << t.extension;
-    EXPECT_EQ(names_in(dir), std::set<std::string>{std::string("abc") + t.extension});
+    EXPECT_EQ(dir.names(), std::set<std::string>{std::string("abc") + t.extension});
   }
 }
 
