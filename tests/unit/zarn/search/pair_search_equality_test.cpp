@@ -10,8 +10,6 @@
 #include <functional>
 #include <sstream>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -25,6 +23,7 @@
 #include "tests/unit/scratch_dir.h"
 #include "tests/unit/zarn/console_run.h"
 #include "tests/unit/zarn/hand_runs.h"
+#include "tests/unit/zarn/search/refusing_starter.h"
 #include "tests/unit/zarn/structure_text_run.h"
 
 namespace kz {
@@ -466,17 +465,6 @@ TYPED_TEST(PairSearchEquality, NeighbourLists) {
                              });
     EXPECT_NE(got.files.back().find(":"), std::string::npos) << c.what;
   }
-}
-
-// A starter that starts `allowed` threads and then refuses, as the system does when it
-// runs out of threads; counts the threads it started.
-ThreadStarter refusing_after(int allowed, int& started) {
-  return [allowed, &started](std::function<void()> body) {
-    if (started == allowed)
-      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-    ++started;
-    return std::thread(std::move(body));
-  };
 }
 
 // When none, one or some of the eight threads can be started, the grid goes on with the
