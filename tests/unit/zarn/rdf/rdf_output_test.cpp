@@ -13,6 +13,7 @@
 #include "Model/run_stop.h"
 #include "analysis/rdf/coords_output.h"
 #include "analysis/rdf/rdf_file.h"
+#include "tests/unit/in_dir.h"
 #include "tests/unit/scratch_dir.h"
 #include "tests/unit/size_limited_child.h"
 #include "tests/unit/zarn/recording_quarn_library.h"
@@ -65,21 +66,6 @@ OutputRun small_run(int ntypes, bool total) {
   return run;
 }
 
-// The working directory of a test for as long as it lives (the base name "abc" is a
-// plain name, so the .RDF file and its staging file are made there).
-class WorkingDirectory {
- public:
-  explicit WorkingDirectory(const std::string& path) : saved_(std::filesystem::current_path()) {
-    std::filesystem::current_path(path);
-  }
-  ~WorkingDirectory() { std::filesystem::current_path(saved_); }
-  WorkingDirectory(const WorkingDirectory&) = delete;
-  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-
- private:
-  std::filesystem::path saved_;
-};
-
 struct Written {
   std::string console;
   int failed_outputs = 0;
@@ -88,7 +74,9 @@ struct Written {
 };
 
 void write(const OutputRun& run, Written& w) {
-  WorkingDirectory here(w.dir.path());
+  // The base name "abc" is a plain name, so the .RDF file and its staging file are made
+  // in the working directory.
+  InDir here(w.dir.path());
   ScriptedConsole con;
   write_rdf_file(con, run.names, run.file, run.cell, run.model, run.rdf, w.lib,
                  "05-MAR-2024 09:07:03");
