@@ -77,11 +77,15 @@ void write(const OutputRun& run, Written& w) {
   // The base name "abc" is a plain name, so the .RDF file and its staging file are made
   // in the working directory.
   InDir here(w.dir.path());
-  ScriptedConsole con;
-  write_rdf_file(con, run.names, run.file, run.cell, run.model, run.rdf, w.lib,
-                 "05-MAR-2024 09:07:03");
-  w.console = con.written();
-  w.failed_outputs = con.failed_outputs;
+  const ConsoleRun r = run_on_replies("", [&](Console& con) {
+    write_rdf_file(con, run.names, run.file, run.cell, run.model, run.rdf, w.lib,
+                   "05-MAR-2024 09:07:03");
+  });
+  // The writing never stops the run: a stop or an error fails the test.
+  EXPECT_EQ(r.stop, -1) << r.out;
+  EXPECT_EQ(r.error, "") << r.out;
+  w.console = r.out;
+  w.failed_outputs = r.failed_outputs;
 }
 
 const std::string kOutputFileLine = " Output file : abc.RDF" + std::string(33, ' ') + "\n";
