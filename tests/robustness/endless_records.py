@@ -10,7 +10,7 @@ and message, never be killed: a console reply past the limit is a run-time error
 2), a file record past the limit an error stop (status 1) with the file named on the
 console. The runs have an address-space limit of ADDRESS_SPACE_MIB (0: none, for a build
 whose sanitizer reserves more address space than that), and the peak resident memory of
-every run is checked against it as well.
+every run must stay within PEAK_LIMIT_MIB (the longest record kept is 16 MiB).
 """
 import os
 import resource

@@ -29,6 +29,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "transcript"))
+from case_files import write_tree  # noqa: E402
+
 LIMIT = 300  # bytes: zarn.tmp fits, every analysis file of the runs is larger
 KADRO_LIMIT = 50  # bytes: smaller than kadro.tmp and every file the converter writes
 TIMEOUT = 60  # seconds for one run; a run that waits on a FIFO would take them all
@@ -60,6 +63,11 @@ sys.stdin.readline()
 for name in sorted(f):
     print(name, repr(f[name]["y"][:].tobytes()), flush=True)
 """
+
+
+def too_large(name):
+    """The line naming a file that the file-size limit kept from being written."""
+    return b" ** ERROR: file " + name.encode() + b" was not written: File too large\n"
 
 
 def snapshot(folder):
@@ -112,9 +120,7 @@ class Runs:
     def folder(self, name, files):
         work = os.path.join(self.tmp, name)
         os.mkdir(work)
-        for n, data in files.items():
-            with open(os.path.join(work, n), "wb") as f:
-                f.write(data)
+        write_tree(work, files)
         return work
 
     def replies(self, script):
@@ -128,6 +134,17 @@ class Runs:
                                   timeout=TIMEOUT, env=self.env)
         except subprocess.TimeoutExpired:
             return None
+
+    def run_failing(self, prog, work, replies, kind, limit):
+        """Runs `prog` in `work` under a file-size limit of `limit` bytes (kind "limit") or
+        with `work` read-only (kind "read_only")."""
+        if kind == "limit":
+            return self.run(prog, work, replies, limit=limit)
+        os.chmod(work, 0o555)
+        # Root writes anywhere: the run then goes without root rights.
+        r = self.run(prog, work, replies, as_nobody=os.geteuid() == 0)
+        os.chmod(work, 0o755)
+        return r
 
     def ended(self, r, where, status):
         self.check(r is not None, where, "the run did not end within %d s" % TIMEOUT)
@@ -147,13 +164,7 @@ class Runs:
                 work = self.folder("%s_%s" % (script, kind), BYSTANDERS)
                 shutil.copy(os.path.join(self.case, "nacl.zarn"), work)
                 before = snapshot(work)
-                if kind == "limit":
-                    r = self.run(self.zarn, work, replies, limit=LIMIT)
-                else:
-                    os.chmod(work, 0o555)
-                    # Root writes anywhere: the run then goes without root rights.
-                    r = self.run(self.zarn, work, replies, as_nobody=os.geteuid() == 0)
-                    os.chmod(work, 0o755)
+                r = self.run_failing(self.zarn, work, replies, kind, LIMIT)
                 if not self.ended(r, where, 1):
                     continue
                 out = r.stdout
@@ -166,8 +177,7 @@ class Runs:
                 after = snapshot(work)
                 if kind == "limit":
                     for name in outputs + ["nacl.ana2", "nacl.ban1", "nacl.PAN1"]:
-                        line = b" ** ERROR: file " + name.encode() + b" was not written: File too large\n"
-                        self.check(line in out, where, "no line on the lost %s" % name)
+                        self.check(too_large(name) in out, where, "no line on the lost %s" % name)
                     if script == "replies_rdf":
                         self.check(RDF_LIBRARY_FAILED in out, where, "no line on the lost .RDF")
                         self.check(b"quarndll: QF_PUT: file nacl.RDF." in r.stderr
@@ -196,20 +206,14 @@ class Runs:
             where = "kadro %s" % kind
             work = self.folder("kadro_" + kind, files)
             before = snapshot(work)
-            if kind == "limit":
-                r = self.run(self.kadro, work, KADRO_REPLIES, limit=KADRO_LIMIT)
-            else:
-                os.chmod(work, 0o555)
-                r = self.run(self.kadro, work, KADRO_REPLIES, as_nobody=os.geteuid() == 0)
-                os.chmod(work, 0o755)
+            r = self.run_failing(self.kadro, work, KADRO_REPLIES, kind, KADRO_LIMIT)
             if not self.ended(r, where, 1):
                 continue
             out = r.stdout
             self.check(b"Mean square distance variation" in out, where, "the run did not go on")
             if kind == "limit":
                 for name in (os.path.join(work, "kadro.tmp"), "nacl.zarn", "nacl.atm", "nacl.urms"):
-                    line = b" ** ERROR: file " + name.encode() + b" was not written: File too large\n"
-                    self.check(line in out, where, "no line on the lost %s" % name)
+                    self.check(too_large(name) in out, where, "no line on the lost %s" % name)
             else:
                 reports = out.count(OPEN_REPORT)
                 self.check(reports == 4, where, "%d open failures reported, 4 expected" % reports)

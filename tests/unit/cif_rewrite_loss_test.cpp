@@ -182,13 +182,6 @@ int rewrite_in_child(const ScratchDir& dir, const Fault& fault, long size_limit 
   return status;
 }
 
-std::set<std::string> names_in(const ScratchDir& dir) {
-  std::set<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-    names.insert(e.path().filename().string());
-  return names;
-}
-
 // The file as the reader leaves it after a rewrite that went through.
 std::string rewritten() {
   ScratchDir dir;
@@ -224,7 +217,7 @@ TEST(CifRewriteLoss, FailureAtEveryStepKeepsTheOriginal) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), kExitError);
     EXPECT_EQ(dir.read("p.cif"), kOriginal);
-    EXPECT_EQ(names_in(dir), std::set<std::string>{"p.cif"});  // no staging file left
+    EXPECT_EQ(dir.names(), std::set<std::string>{"p.cif"});  // no staging file left
   }
 }
 
@@ -252,7 +245,7 @@ TEST(CifRewriteLoss, KilledAtEveryStepLeavesOneWholeFile) {
     EXPECT_EQ(WTERMSIG(status), SIGKILL);
     EXPECT_EQ(dir.read("p.cif"), *row.expected);
     // A killed process cannot clean up: at most its staging file is left beside.
-    for (const std::string& name : names_in(dir)) {
+    for (const std::string& name : dir.names()) {
       if (name != "p.cif") {
         EXPECT_EQ(name.rfind("p.cif.", 0), 0u) << name;
       }
@@ -272,7 +265,7 @@ TEST(CifRewriteLoss, NoSpaceAtAnySizeKeepsTheOriginal) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), kExitError);
     EXPECT_EQ(dir.read("p.cif"), kOriginal);
-    EXPECT_EQ(names_in(dir), std::set<std::string>{"p.cif"});
+    EXPECT_EQ(dir.names(), std::set<std::string>{"p.cif"});
   }
 }
 
@@ -296,7 +289,7 @@ TEST(CifRewriteLoss, ReadOnlyDirectoryKeepsTheOriginal) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), kExitError);
   EXPECT_EQ(dir.read("p.cif"), kOriginal);
-  EXPECT_EQ(names_in(dir), std::set<std::string>{"p.cif"});
+  EXPECT_EQ(dir.names(), std::set<std::string>{"p.cif"});
 }
 
 // A write-protected file in a directory where the user may create files: the rename
@@ -329,7 +322,7 @@ TEST(CifRewriteLoss, WriteProtectedFileIsRefusedAndKept) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), kExitError);
   EXPECT_EQ(dir.read("p.cif"), kOriginal);
-  EXPECT_EQ(names_in(dir), std::set<std::string>{"p.cif"});
+  EXPECT_EQ(dir.names(), std::set<std::string>{"p.cif"});
   struct stat after {};
   ASSERT_EQ(::stat(dir.file("p.cif").c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);

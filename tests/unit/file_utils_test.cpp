@@ -38,14 +38,6 @@ string at_dir(const string& s, const ScratchDir& dir) {
   return r;
 }
 
-// The names of the directory's entries.
-std::set<string> names_in(const ScratchDir& dir) {
-  std::set<string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-    names.insert(e.path().filename().string());
-  return names;
-}
-
 TEST(FullPathName, AbsoluteAndNormalisedAlsoForMissingFiles) {
   const string cwd = std::filesystem::current_path().string();
   EXPECT_EQ(full_path_name("no/./such/../file.cif"), cwd + "/no/file.cif");
@@ -205,7 +197,7 @@ TEST(OpenNewFile, RefusalsGiveTheNineLineReport) {
   EXPECT_FALSE(dir.exists("new"));
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("dir.zarn")));
   EXPECT_TRUE(std::filesystem::is_fifo(dir.file("fifo.zarn")));
-  EXPECT_EQ(names_in(dir), (std::set<string>{"data", "dir.zarn", "fifo.zarn"}));
+  EXPECT_EQ(dir.names(), (std::set<string>{"data", "dir.zarn", "fifo.zarn"}));
 }
 
 TEST(OpenNewFile, CreatesOrReplaces) {
@@ -236,7 +228,7 @@ TEST(OpenNewFile, CreatesOrReplaces) {
     EXPECT_EQ(dir.exists("out.atm"), c.existing);
     EXPECT_TRUE(close_new_file(con, file, dir.file("out.atm")));
     EXPECT_EQ(dir.read("out.atm"), "new\n");
-    EXPECT_EQ(names_in(dir), std::set<string>{"out.atm"});
+    EXPECT_EQ(dir.names(), std::set<string>{"out.atm"});
     EXPECT_EQ(con.failed_outputs, 0);
   }
 }

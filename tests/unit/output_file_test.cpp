@@ -21,13 +21,6 @@ namespace {
 using std::string;
 constexpr long kNoLimit = 1L << 30;
 
-std::set<string> names_in(const ScratchDir& dir) {
-  std::set<string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-    names.insert(e.path().filename().string());
-  return names;
-}
-
 mode_t mode_of(const string& path) {
   struct stat st {};
   ::stat(path.c_str(), &st);
@@ -62,9 +55,9 @@ TEST(OutputFile, AFailedWriteLeavesTheTargetAsItWas) {
                 "0 " + std::to_string(EFBIG));
       if (existing) {
         EXPECT_EQ(dir.read("a.zarn"), old_content);
-        EXPECT_EQ(names_in(dir), std::set<string>{"a.zarn"});
+        EXPECT_EQ(dir.names(), std::set<string>{"a.zarn"});
       } else {
-        EXPECT_TRUE(names_in(dir).empty());
+        EXPECT_TRUE(dir.names().empty());
       }
     }
   }
@@ -94,7 +87,7 @@ TEST(OutputFile, ModeKeptOrAsAPlainCreate) {
   EXPECT_EQ(mode_of(dir.file("kept.atm")), 0604u);
   EXPECT_EQ(mode_of(dir.file("fresh.atm")), 0640u);
   EXPECT_EQ(mode_of(dir.file("fresh.RDF")), 0640u);
-  EXPECT_EQ(names_in(dir), (std::set<string>{"fresh.RDF", "fresh.atm", "kept.atm"}));
+  EXPECT_EQ(dir.names(), (std::set<string>{"fresh.RDF", "fresh.atm", "kept.atm"}));
 }
 
 // A symbolic link is followed: the file it names is replaced and the link stays a link,
@@ -116,7 +109,7 @@ TEST(OutputFile, ALinkIsFollowed) {
   }
   EXPECT_EQ(dir.read("data/real.coords"), "new from b.coords\n");
   EXPECT_EQ(dir.read("data/later.coords"), "new from c.coords\n");
-  EXPECT_EQ(names_in(dir), (std::set<string>{"a.coords", "b.coords", "c.coords", "data"}));
+  EXPECT_EQ(dir.names(), (std::set<string>{"a.coords", "b.coords", "c.coords", "data"}));
 }
 
 // A name that is no regular file is refused at once (a FIFO without waiting for a
@@ -148,7 +141,7 @@ TEST(OutputFile, ANonRegularTargetIsRefused) {
   }
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("d.RDF")));
   EXPECT_TRUE(std::filesystem::is_fifo(dir.file("f.RDF_ASC")));
-  EXPECT_EQ(names_in(dir), (std::set<string>{"d.RDF", "f.RDF_ASC", "l.coords"}));
+  EXPECT_EQ(dir.names(), (std::set<string>{"d.RDF", "f.RDF_ASC", "l.coords"}));
 }
 
 // A file this user may not write is never replaced, although the directory would let the
@@ -170,7 +163,7 @@ TEST(OutputFile, AFileTheUserMayNotWriteIsRefusedAndKept) {
   EXPECT_EQ(after.st_ino, before.st_ino);
   EXPECT_EQ(after.st_mode, before.st_mode);
   EXPECT_EQ(dir.read("p.ana1"), "protected\n");
-  EXPECT_EQ(names_in(dir), std::set<string>{"p.ana1"});
+  EXPECT_EQ(dir.names(), std::set<string>{"p.ana1"});
 }
 
 // A file that is never committed (the run stopped on the way) leaves nothing: no staging
@@ -187,10 +180,10 @@ TEST(OutputFile, AFileNotCommittedLeavesNothingBehind) {
     ASSERT_EQ(staged.stage_for_writer(dir.file("a.RDF")), 0);
     replaced.stream() << "half\n";
     numbered.stream() << "half\n";
-    EXPECT_EQ(names_in(dir).size(), 4u);  // a.zarn and three files being written
+    EXPECT_EQ(dir.names().size(), 4u);  // a.zarn and three files being written
   }
   EXPECT_EQ(dir.read("a.zarn"), "old\n");
-  EXPECT_EQ(names_in(dir), std::set<string>{"a.zarn"});
+  EXPECT_EQ(dir.names(), std::set<string>{"a.zarn"});
 }
 
 // A numbered file is made only under a free name; one whose writing fails is removed.
@@ -209,7 +202,7 @@ TEST(OutputFile, ANumberedFileIsCreatedExclusivelyAndRemovedWhenLost) {
                                     return std::to_string(lost.commit());
                                   }),
             std::to_string(EFBIG));
-  EXPECT_EQ(names_in(dir), std::set<string>{"p.ban1"});
+  EXPECT_EQ(dir.names(), std::set<string>{"p.ban1"});
 }
 
 }  // namespace

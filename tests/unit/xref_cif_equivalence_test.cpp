@@ -10,6 +10,7 @@
 
 #include "Model/run_stop.h"
 #include "converter/kadro.h"
+#include "tests/unit/in_dir.h"
 #include "tests/unit/scripted_console.h"
 
 namespace kz {
@@ -31,18 +32,18 @@ std::vector<std::string> read_lines(const fs::path& p) {
 // types, the positions and the weights.
 std::vector<std::string> converted_cell(const fs::path& dir, const std::string& replies,
                                         const std::string& base) {
-  const fs::path here = fs::current_path();
-  fs::current_path(dir);
   ScriptedConsole con(replies);
   int status = 0;
-  try {
-    kadro(con);
-  } catch (const ProgramStop& s) {
-    status = s.status;
-  } catch (const RunTimeError& e) {
-    ADD_FAILURE() << e.what() << "\n" << con.written();
+  {
+    InDir here(dir);
+    try {
+      kadro(con);
+    } catch (const ProgramStop& s) {
+      status = s.status;
+    } catch (const RunTimeError& e) {
+      ADD_FAILURE() << e.what() << "\n" << con.written();
+    }
   }
-  fs::current_path(here);
   EXPECT_EQ(status, 0) << con.written();
   std::vector<std::string> lines = read_lines(dir / (base + ".zarn"));
   std::vector<std::string> cell;

@@ -1,5 +1,4 @@
-// Console runs of the analysis program's steps on scripted replies, and two text helpers
-// for what they wrote.
+// Two text helpers for what a step wrote on a scripted console: counting and replacing.
 #pragma once
 #include <string>
 

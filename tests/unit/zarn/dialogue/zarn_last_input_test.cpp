@@ -7,23 +7,12 @@
 
 #include <string>
 
+#include "tests/unit/in_dir.h"
 #include "tests/unit/scratch_dir.h"
 #include "tests/unit/scripted_console.h"
 
 namespace kz {
 namespace {
-
-// zarn.tmp lives in the working directory: the test works in a scratch one.
-class InDir {
- public:
-  explicit InDir(const std::string& path) : back_(std::filesystem::current_path()) {
-    std::filesystem::current_path(path);
-  }
-  ~InDir() { std::filesystem::current_path(back_); }
-
- private:
-  std::filesystem::path back_;
-};
 
 TEST(ZarnLastInput, TheRememberedNameReadsBackAsWritten) {
   struct Case {
@@ -41,7 +30,7 @@ TEST(ZarnLastInput, TheRememberedNameReadsBackAsWritten) {
   };
   for (const Case& c : cases) {
     ScratchDir dir;
-    InDir here(dir.path());
+    InDir here(dir.path());  // zarn.tmp lives in the working directory
     dir.write("zarn.tmp", c.file);
     ScriptedConsole con;
     std::string name, path;

@@ -78,13 +78,13 @@ OneAtom analyse_first_atom(const std::vector<HandAtom>& atoms, const std::string
 
 const std::vector<Vec3> kTetrahedron{{1, 1, 1}, {1, -1, -1}, {-1, 1, -1}, {-1, -1, 1}};
 
-// A regular tetrahedron of bond length sqrt(3) around atom 1.
 // The polyhedral analysis of a run's data on fresh lists, searching as the program does.
 void polyhedra(Console& con, const RunData& run) {
   NeighbourLists lists;
   polyhedral_analysis(con, run.names.base_name, run.model, PairSearch{}, lists);
 }
 
+// A regular tetrahedron of bond length sqrt(3) around atom 1.
 RunData tetrahedron_run(const ScratchDir& dir) {
   std::vector<HandAtom> atoms;
   add_polyhedron(atoms, {0, 0, 0}, kTetrahedron);

@@ -13,6 +13,7 @@
 #include "Model/run_stop.h"
 #include "analysis/rdf/coords_output.h"
 #include "analysis/rdf/rdf_file.h"
+#include "tests/unit/in_dir.h"
 #include "tests/unit/scratch_dir.h"
 #include "tests/unit/size_limited_child.h"
 #include "tests/unit/zarn/recording_quarn_library.h"
@@ -65,28 +66,6 @@ OutputRun small_run(int ntypes, bool total) {
   return run;
 }
 
-// The working directory of a test for as long as it lives (the base name "abc" is a
-// plain name, so the .RDF file and its staging file are made there).
-class WorkingDirectory {
- public:
-  explicit WorkingDirectory(const std::string& path) : saved_(std::filesystem::current_path()) {
-    std::filesystem::current_path(path);
-  }
-  ~WorkingDirectory() { std::filesystem::current_path(saved_); }
-  WorkingDirectory(const WorkingDirectory&) = delete;
-  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-
- private:
-  std::filesystem::path saved_;
-};
-
-std::set<std::string> names_in(const ScratchDir& dir) {
-  std::set<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-    names.insert(e.path().filename().string());
-  return names;
-}
-
 struct Written {
   std::string console;
   int failed_outputs = 0;
@@ -95,12 +74,18 @@ struct Written {
 };
 
 void write(const OutputRun& run, Written& w) {
-  WorkingDirectory here(w.dir.path());
-  ScriptedConsole con;
-  write_rdf_file(con, run.names, run.file, run.cell, run.model, run.rdf, w.lib,
-                 "05-MAR-2024 09:07:03");
-  w.console = con.written();
-  w.failed_outputs = con.failed_outputs;
+  // The base name "abc" is a plain name, so the .RDF file and its staging file are made
+  // in the working directory.
+  InDir here(w.dir.path());
+  const ConsoleRun r = run_on_replies("", [&](Console& con) {
+    write_rdf_file(con, run.names, run.file, run.cell, run.model, run.rdf, w.lib,
+                   "05-MAR-2024 09:07:03");
+  });
+  // The writing never stops the run: a stop or an error fails the test.
+  EXPECT_EQ(r.stop, -1) << r.out;
+  EXPECT_EQ(r.error, "") << r.out;
+  w.console = r.out;
+  w.failed_outputs = r.failed_outputs;
 }
 
 const std::string kOutputFileLine = " Output file : abc.RDF" + std::string(33, ' ') + "\n";
@@ -173,7 +158,7 @@ TEST(RdfFile, TheBlocksGoToAStagingFileThatReplacesTheFile) {
   for (const std::string& call : w.lib.calls)
     if (call.rfind("put ", 0) == 0) puts += call + "\n";
   EXPECT_EQ(w.dir.read("abc.RDF"), puts);
-  EXPECT_EQ(names_in(w.dir), std::set<std::string>{"abc.RDF"});
+  EXPECT_EQ(w.dir.names(), std::set<std::string>{"abc.RDF"});
   EXPECT_EQ(w.failed_outputs, 0);
 }
 
@@ -200,7 +185,7 @@ TEST(RdfFile, AFailedLibraryCallKeepsTheEarlierFile) {
                              "failure on standard error\n");
     EXPECT_EQ(w.lib.calls.size(), 2u + 5u * 28u);
     EXPECT_EQ(w.dir.read("abc.RDF"), "the earlier file\n");
-    EXPECT_EQ(names_in(w.dir), std::set<std::string>{"abc.RDF"});
+    EXPECT_EQ(w.dir.names(), std::set<std::string>{"abc.RDF"});
     EXPECT_EQ(w.failed_outputs, 1);
   }
 }
@@ -228,7 +213,7 @@ TEST(RdfFile, ANameThatCannotBeReplacedIsRefusedBeforeAnyLibraryCall) {
     EXPECT_EQ(w.console, " Output file : " + fixed(name, 40) + "\n ** ERROR: file " + name +
                              " was not written: " + c.reason + "\n");
     EXPECT_TRUE(w.lib.calls.empty());
-    EXPECT_EQ(names_in(w.dir), (std::set<std::string>{"abc.RDF", "fifo.RDF"}));
+    EXPECT_EQ(w.dir.names(), (std::set<std::string>{"abc.RDF", "fifo.RDF"}));
     EXPECT_EQ(w.failed_outputs, 1);
   }
 }
@@ -408,7 +393,7 @@ TEST(RdfTextAndCoords, AWriteThatFailsIsNamedAndTheEarlierFileKept) {
               std::string::npos)
         << t.extension << ":\n" << said;
     EXPECT_EQ(dir.read(std::string("abc") + t.extension), "the earlier file\n") << t.extension;
-    EXPECT_EQ(names_in(dir), std::set<std::string>{std::string("abc") + t.extension});
+    EXPECT_EQ(dir.names(), std::set<std::string>{std::string("abc") + t.extension});
   }
 }
 

@@ -5,14 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
-#include <new>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "analysis/search/search_threads.h"
+#include "tests/unit/zarn/search/refusing_starter.h"
 
 namespace kz {
 namespace {
@@ -24,19 +23,6 @@ struct Squares {
 // Chunks of `size` items each (the last one shorter), holding nothing worth counting.
 auto fixed_chunks(int size) {
   return [size](int first) { return ChunkCut{first + size, 0}; };
-}
-
-// A starter that starts `allowed` threads and then refuses, as the system does when it
-// runs out of threads or memory; counts the threads it started.
-ThreadStarter refusing_after(int allowed, bool bad_alloc, int& started) {
-  return [allowed, bad_alloc, &started](std::function<void()> body) {
-    if (started == allowed) {
-      if (bad_alloc) throw std::bad_alloc();
-      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-    }
-    ++started;
-    return std::thread(std::move(body));
-  };
 }
 
 // The items and chunk boundaries a run hands to take.
@@ -99,7 +85,7 @@ TEST(OrderedParallel, ThreadsThatCannotStart) {
     SCOPED_TRACE(std::to_string(c.threads) + " threads, " + std::to_string(c.allowed) + " start");
     int started = 0;
     cuts = 0;
-    const Taken t = squares(n, uneven, c.threads, refusing_after(c.allowed, c.bad_alloc, started));
+    const Taken t = squares(n, uneven, c.threads, refusing_after(c.allowed, started, c.bad_alloc));
     EXPECT_EQ(started, c.allowed);
     EXPECT_EQ(cuts, static_cast<int>(reference.chunks.size()));
     EXPECT_EQ(t.values, reference.values);

@@ -5,13 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <functional>
 #include <sstream>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -25,6 +22,7 @@
 #include "tests/unit/scratch_dir.h"
 #include "tests/unit/zarn/console_run.h"
 #include "tests/unit/zarn/hand_runs.h"
+#include "tests/unit/zarn/search/refusing_starter.h"
 #include "tests/unit/zarn/structure_text_run.h"
 
 namespace kz {
@@ -128,6 +126,11 @@ RunData load(const Fixture& f) {
 struct PlainLoop {
   static PairSearch search() { return PairSearch{PairSearch::Method::kPlainLoop, 1, nullptr}; }
 };
+// Whether `s` is the plain loop itself, whose run is then its own reference.
+bool is_plain_loop(const PairSearch& s) {
+  const PairSearch plain = PlainLoop::search();
+  return s.method == plain.method && s.threads == plain.threads && s.start == plain.start;
+}
 template <int kThreads>
 struct Grid {
   static PairSearch search() { return PairSearch{PairSearch::Method::kGrid, kThreads, nullptr}; }
@@ -293,9 +296,11 @@ TYPED_TEST(PairSearchEquality, DistributionFunctionStep) {
                   rdf.total_rdf.size() * sizeof(float));
       return r.out + bits;
     };
-    const std::string got = step(TypeParam::search());
+    const PairSearch search = TypeParam::search();
+    const std::string got = step(search);
     EXPECT_NE(got.find(c.shows), std::string::npos) << f.name;
-    EXPECT_TRUE(got == step(PlainLoop::search())) << f.name;
+    const std::string plain = is_plain_loop(search) ? got : step(PlainLoop::search());
+    EXPECT_TRUE(got == plain) << f.name;
   }
 }
 
@@ -385,10 +390,7 @@ StepOutput run_step(RunData run, const PairSearch& search, const std::string& re
       run_on_replies(replies, [&](Console& con) { step(con, run, search, neighbours); });
   EXPECT_EQ(r.error, "");
   o.console = replace_all(r.out, dir.path(), "@DIR@");
-  for (int n = 1; n <= 4; ++n) {
-    std::ifstream in(dir.file("q.ana" + std::to_string(n)), std::ios::binary);
-    o.files.push_back(std::string(std::istreambuf_iterator<char>(in), {}));
-  }
+  for (int n = 1; n <= 4; ++n) o.files.push_back(dir.read("q.ana" + std::to_string(n)));
   // The neighbour lists of the whole model, as one text.
   std::ostringstream lists;
   for (std::size_t k = 0; k < neighbours.counts.size(); ++k) {
@@ -414,7 +416,8 @@ StepOutput expect_same_as_plain(const PairSearch& search, const StepCase& c, Ste
   SCOPED_TRACE(f.name + ", " + c.what);
   const RunData run = load(f);
   const StepOutput got = run_step(run, search, c.replies, step);
-  const StepOutput plain = run_step(run, PlainLoop::search(), c.replies, step);
+  const StepOutput plain =
+      is_plain_loop(search) ? got : run_step(run, PlainLoop::search(), c.replies, step);
   EXPECT_EQ(got.console, plain.console);
   EXPECT_EQ(got.files, plain.files);
   return got;
@@ -466,17 +469,6 @@ TYPED_TEST(PairSearchEquality, NeighbourLists) {
                              });
     EXPECT_NE(got.files.back().find(":"), std::string::npos) << c.what;
   }
-}
-
-// A starter that starts `allowed` threads and then refuses, as the system does when it
-// runs out of threads; counts the threads it started.
-ThreadStarter refusing_after(int allowed, int& started) {
-  return [allowed, &started](std::function<void()> body) {
-    if (started == allowed)
-      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-    ++started;
-    return std::thread(std::move(body));
-  };
 }
 
 // When none, one or some of the eight threads can be started, the grid goes on with the
