@@ -101,7 +101,12 @@ class Runs:
         self.kadro = shutil.copy(kadro, os.path.join(tmp, "kadro"))
         os.chmod(tmp, 0o755)
         self.env = dict(os.environ)
-        self.env["G_F"] = os.path.join(src, "examples") + "/"
+        # The ordering list too, beside them: the source tree may be closed to other users.
+        ordering = os.path.join(tmp, "ordering")
+        os.mkdir(ordering)
+        os.chmod(shutil.copy(os.path.join(src, "examples", "kadro.dat"), ordering), 0o644)
+        os.chmod(ordering, 0o755)
+        self.env["G_F"] = ordering + "/"
         # Under the leak checker: HDF5 keeps what it allocated for a file whose close
         # failed; that loss is the library's own.
         supp = os.path.join(tmp, "lsan.supp")
