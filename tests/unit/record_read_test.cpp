@@ -1,6 +1,7 @@
 // Reading one record with a bound: what is kept, the length counted, the end and the limit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -101,6 +102,52 @@ TEST(ReadFileRecord, LimitStopsTheRun) {
     EXPECT_EQ(stop.status, kExitError);
   }
   EXPECT_EQ(out.str(), " ** ERROR: a record of a.cif is longer than 16777216 characters\n");
+}
+
+// A stream of `total` characters in records of 64 KiB (line end included), made as it is
+// read: a file far larger than a test should hold in memory.
+class GeneratedRecords : public std::streambuf {
+ public:
+  explicit GeneratedRecords(std::size_t total) : left_(total), chunk_(kRecord, 'x') {
+    chunk_.back() = '\n';
+  }
+
+ protected:
+  int_type underflow() override {
+    if (left_ == 0) return traits_type::eof();
+    const std::size_t n = std::min(left_, chunk_.size());
+    left_ -= n;
+    setg(chunk_.data(), chunk_.data(), chunk_.data() + n);
+    return traits_type::to_int_type(chunk_[0]);
+  }
+
+ private:
+  static constexpr std::size_t kRecord = std::size_t{1} << 16;
+  std::size_t left_;
+  std::string chunk_;
+};
+
+// A file of exactly the input files' limit is read to its end; one character more stops
+// the run with one console line naming the file.
+TEST(ReadFileRecord, FileLengthLimitStopsTheRun) {
+  for (const std::size_t extra : {0, 1}) {
+    GeneratedRecords source(kMaxInputFileLength + extra);
+    std::istream in(&source);
+    std::ostringstream out;
+    std::string kept;
+    std::size_t records = 0;
+    try {
+      while (read_file_record(in, out, "big.cif", kept, 2)) ++records;
+      EXPECT_EQ(extra, 0u) << "no stop";
+      EXPECT_EQ(records, kMaxInputFileLength >> 16);
+      EXPECT_EQ(characters_read(in), kMaxInputFileLength);
+      EXPECT_EQ(out.str(), "");
+    } catch (const ProgramStop& stop) {
+      EXPECT_EQ(extra, 1u) << "stopped at the limit";
+      EXPECT_EQ(stop.status, kExitError);
+      EXPECT_EQ(out.str(), " ** ERROR: file big.cif is longer than 268435456 characters\n");
+    }
+  }
 }
 
 // A console reply keeps the caller's field and reports its whole length; one beyond the
