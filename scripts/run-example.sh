@@ -4,7 +4,11 @@
 # scripted replies in a scratch directory, and shows what was written (example-road.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$root/scripts/deps.sh"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+bash "$root/scripts/deps.sh" example
+# A new build directory leaves the tests out, which would want GoogleTest and Python's
+# oracles; one that test.sh set up keeps them (test.sh has installed what they need).
+tests=()
+[ -f "$root/build/CMakeCache.txt" ] || tests=(-DKZ_TESTS=OFF)
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release "${tests[@]}" >/dev/null
 cmake --build "$root/build" --target kadro zarn -j"$(nproc)" >/dev/null
 bash "$root/scripts/example-road.sh" "$root/build"
