@@ -25,8 +25,6 @@ constexpr std::size_t kReplyField = 80;
 // Length of the text that receives the value of G_F.
 constexpr std::size_t kPrefixField = 80;
 
-// Numbered output files take numbers from 1 to this.
-constexpr int kLastNumber = 99999;
 // check_file's line for a name under which no file exists.
 const char kNoPreExistingVersion[] = "No pre-existing version of file exists";
 
@@ -38,10 +36,16 @@ bool file_exists(const std::string& name) {
   return !ec && fs::exists(st) && !fs::is_directory(st);
 }
 
+// Whether nothing (no file, directory or link) exists under `name`.
+bool free_name(const std::string& name) {
+  std::error_code ec;
+  return !fs::exists(fs::symlink_status(name, ec));
+}
+
 // Every number of a numbered file is taken: the run cannot go on.
 [[noreturn]] void no_free_number(Console& con, const std::string& stem) {
   write_free(con.out, "** ERROR: no free file number for ", stem);
-  pr_int(con.out, "** Every number is taken up to ", kLastNumber);
+  pr_int(con.out, "** Every number is taken up to ", kLastFileNumber);
   throw ProgramStop{kExitError};
 }
 
@@ -58,8 +62,6 @@ int report_open(Console& con, const std::string& name, int err, int unit, int re
 }
 
 }  // namespace
-
-bool nameable(const std::string& name) { return name.find('\0') == std::string::npos; }
 
 std::string full_path_name(const std::string& name) {
   if (name.empty()) return std::string();
@@ -125,15 +127,15 @@ int open_new_file(Console& con, const std::string& name, OutputFile& file, int u
 int open_numbered_file(Console& con, const std::string& stem, int first, OutputFile& file,
                        std::string& name, int unit, int record_length, int il, int ia,
                        int iout, const std::function<void(const std::string&)>& announce) {
-  int err = 0;
-  for (int n = std::max(first, 1);; ++n) {
-    if (n > kLastNumber) no_free_number(con, stem);
-    name = stem + std::to_string(n);
-    err = file.create_exclusive(name);
-    if (err != EEXIST) break;
+  int n = std::max(first, 1);
+  // A stem holding a NUL byte names no file; its start fails with the report below.
+  while (nameable(stem) && !free_name(stem + std::to_string(n))) {
+    if (++n > kLastFileNumber) no_free_number(con, stem);
   }
+  name = stem + std::to_string(n);
+  const int err = file.create_numbered(stem, n);
   announce(name);
-  // Only a name under which nothing existed is ever created.
+  // Only a name under which nothing exists is ever taken.
   if (iout != 0) write_free(con.out, kNoPreExistingVersion);
   return report_open(con, name, err, unit, record_length, il, ia, iout);
 }
@@ -144,6 +146,12 @@ bool close_new_file(Console& con, OutputFile& file, const std::string& name) {
   if (err == 0) return true;
   report_not_written(con, trim_right(name), std::strerror(err));
   return false;
+}
+
+bool close_numbered_file(Console& con, OutputFile& file, std::string& name) {
+  if (!close_new_file(con, file, name)) return false;
+  name = file.target();
+  return true;
 }
 
 void report_open_failure(Console& con, const std::string& name, int iostat, int unit,
@@ -167,13 +175,11 @@ void report_not_written(Console& con, const std::string& name, const std::string
 }
 
 int first_free_number(Console& con, const std::string& stem) {
-  for (int n = 1; n <= kLastNumber; ++n) {
+  for (int n = 1; n <= kLastFileNumber; ++n) {
     const std::string name = stem + std::to_string(n);
     // A stem holding a NUL byte names no file: the system would look up only the part
     // before the NUL, which may exist and would take every number.
-    if (!nameable(name)) return n;
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(name, ec))) return n;
+    if (!nameable(name) || free_name(name)) return n;
   }
   no_free_number(con, stem);
 }

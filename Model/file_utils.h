@@ -4,14 +4,10 @@
 #include <string>
 
 #include "Model/console.h"
+#include "Model/file_name.h"
 #include "Model/output_file.h"
 
 namespace kz {
-
-// Whether a name can name a file: one holding a NUL byte cannot, since the system would
-// see only the part before the NUL, which is another file (a typed "data<NUL>x.cif"
-// would be "data").
-bool nameable(const std::string& name);
 
 // The absolute, lexically normalised path of a name (also for a missing file).
 std::string full_path_name(const std::string& name);
@@ -36,25 +32,29 @@ int check_file(Console& con, std::string& name, std::string& full, int iopt, int
 int open_new_file(Console& con, const std::string& name, OutputFile& file, int unit,
                   int record_length, int il, int ia, int iout);
 
-// Creates the numbered file `stem` + n for the first n >= `first` under which nothing
-// exists at the moment of creation (an exclusive create: a file that appeared since the
-// number was chosen is never replaced, and the next number is taken). `name` receives
-// the name created, or tried when the creation failed. `announce(name)` writes the
-// caller's line naming the file, then come open_new_file's lines: "No pre-existing
-// version of file exists" and "New file: " when `iout` is not 0, or the nine-line report.
-// Returns the error flag as open_new_file does. When every number up to 99999 is taken
-// it writes why and stops the run (ProgramStop, status 1).
+// Starts the numbered file `stem` + n for the first n >= `first` under which nothing
+// exists: it is written beside that name and put in place at close_numbered_file, under
+// the first number from n on that is still free then (it never replaces a file, so a
+// number that another run took meanwhile is passed over). `name` receives the name meant,
+// stem + n. `announce(name)` writes the caller's line naming the file, then come
+// open_new_file's lines: "No pre-existing version of file exists" and "New file: " when
+// `iout` is not 0, or the nine-line report. Returns the error flag as open_new_file does.
+// When every number up to kLastFileNumber is taken it writes why and stops the run
+// (ProgramStop, status 1).
 int open_numbered_file(Console& con, const std::string& stem, int first, OutputFile& file,
                        std::string& name, int unit, int record_length, int il, int ia,
                        int iout, const std::function<void(const std::string&)>& announce);
 
-// Closes a file that open_new_file or open_numbered_file opened and returns true when it
-// was written whole: every record reached the disk and the file now stands under its
-// name. A file that never opened returns false silently (its open failure has been
-// reported). One whose writing failed (a full disk, a file-size limit) returns false
-// after report_not_written with the system's reason; the name then holds what it held
-// before (a numbered file is removed again).
+// Closes a file that open_new_file opened and returns true when it was written whole:
+// every record reached the disk and the file now stands under its name. A file that never
+// opened returns false silently (its open failure has been reported). One whose writing
+// failed (a full disk, a file-size limit) returns false after report_not_written with the
+// system's reason; the name then holds what it held before.
 bool close_new_file(Console& con, OutputFile& file, const std::string& name);
+
+// close_new_file for a file that open_numbered_file opened; when it was written, `name`
+// becomes the name it was put under (another number when the one meant was taken).
+bool close_numbered_file(Console& con, OutputFile& file, std::string& name);
 
 // The nine-line report of open_new_file on a file that could not be opened for writing:
 // `iostat` is the platform's error code (errno), the other values as passed to it. The
@@ -69,8 +69,8 @@ void report_not_written(Console& con, const std::string& name, const std::string
 // The smallest number n >= 1, for which no file (or directory, or link) named `stem` + n
 // exists yet: the number a numbered output file is meant to take (a stem holding a NUL
 // byte names no file: 1, and opening it fails with open_new_file's report). The search
-// is bounded: when every number up to 99999 is taken, it writes why on the console and
-// stops the run (ProgramStop, status 1).
+// is bounded: when every number up to kLastFileNumber is taken, it writes why on the
+// console and stops the run (ProgramStop, status 1).
 int first_free_number(Console& con, const std::string& stem);
 
 // setg_f: the directory prefix that the environment variable G_F names (the directory,

@@ -11,15 +11,16 @@
 #include <climits>
 #include <cstdio>
 
-#include "Model/file_utils.h"
+#include "Model/file_name.h"
 
 namespace kz {
 
 namespace {
 
-constexpr std::size_t kBufferBytes = 1 << 16;  // records collect up to this much per write
-constexpr int kMaxLinks = 40;                  // symbolic links followed, as the system does
-constexpr int kStagingLetters = 5;  // keeps a 194-character .RDF name within 200 characters
+constexpr int kMaxLinks = 40;  // symbolic links followed, as the system does
+// Letters and digits that make a staging name: 62^5, about 9e8 names, so an exclusive
+// create seldom needs a second try.
+constexpr int kStagingLetters = 5;
 constexpr int kStagingTries = 100;  // names tried before a staging file is given up
 constexpr mode_t kPlainCreate = 0666;   // less the umask, as a plain create gives
 constexpr mode_t kPrivate = 0600;       // a staging file until it takes the target's mode
@@ -74,48 +75,33 @@ int follow_links(const std::string& name, std::string& target) {
   return ELOOP;
 }
 
+// The start of a staging name beside `target`: the target's path with its last component
+// cut so that it, a ".", and the letters fit within the directory's limit for a name
+// (255 bytes on most file systems), wherever the target's own name fits.
+std::string staging_stem(const std::string& target) {
+  const std::size_t slash = target.rfind('/');
+  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+  const std::string dir = base == 0 ? "." : base == 1 ? "/" : target.substr(0, base - 1);
+  long name_max = ::pathconf(dir.c_str(), _PC_NAME_MAX);
+  if (name_max <= 0) name_max = NAME_MAX;
+  const long room = name_max - 1 - kStagingLetters;
+  const std::size_t keep = room > 0 ? static_cast<std::size_t>(room) : 0;
+  return target.size() - base > keep ? target.substr(0, base + keep) : target;
+}
+
+// Moves `from` to the name `to` only when nothing exists under `to`, as one step. A file
+// system that has no such rename gets a hard link, which is made only under a free name,
+// and the old name is then removed.
+int place_exclusively(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP)
+    return last_error();
+  if (::link(from.c_str(), to.c_str()) != 0) return last_error();
+  ::unlink(from.c_str());
+  return 0;
+}
+
 }  // namespace
-
-void DescriptorBuffer::attach(int fd) {
-  fd_ = fd;
-  error_ = 0;
-  buffer_.resize(kBufferBytes);
-  setp(buffer_.data(), buffer_.data() + buffer_.size());
-}
-
-void DescriptorBuffer::detach() {
-  fd_ = -1;
-  setp(nullptr, nullptr);
-}
-
-bool DescriptorBuffer::drain() {
-  const char* p = pbase();
-  std::size_t left = static_cast<std::size_t>(pptr() - pbase());
-  while (error_ == 0 && left > 0) {
-    const ssize_t n = ::write(fd_, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error_ = n < 0 ? last_error() : EIO;
-      break;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  // After a refusal the rest is dropped: the file is lost anyway, and the run goes on.
-  if (fd_ >= 0) setp(buffer_.data(), buffer_.data() + buffer_.size());
-  return error_ == 0;
-}
-
-DescriptorBuffer::int_type DescriptorBuffer::overflow(int_type c) {
-  if (fd_ < 0 || !drain()) return traits_type::eof();
-  if (!traits_type::eq_int_type(c, traits_type::eof())) {
-    *pptr() = traits_type::to_char_type(c);
-    pbump(1);
-  }
-  return traits_type::not_eof(c);
-}
-
-int DescriptorBuffer::sync() { return drain() ? 0 : -1; }
 
 OutputFile::OutputFile() : stream_(nullptr) {}
 
@@ -153,59 +139,66 @@ int OutputFile::start_staging(const std::string& name, bool own_stream) {
     return last_error();
   }
 
-  int fd = -1;
-  std::string staging;
-  for (int attempt = 0; attempt < kStagingTries && fd < 0; ++attempt) {
-    staging = target + "." + random_letters(kStagingLetters);
-    fd = ::open(staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC,
-                existed ? kPrivate : kPlainCreate);
-    if (fd < 0 && errno != EEXIST) return last_error();
-  }
-  if (fd < 0) return EEXIST;
-
-  if (!own_stream && ::close(fd) != 0) {
-    const int err = last_error();
-    ::unlink(staging.c_str());  // created by this run under a fresh name
-    return err;
-  }
-  state_ = own_stream ? State::kStream : State::kWriter;
-  numbered_ = false;
   target_ = target;
-  written_ = staging;
+  numbered_stem_.clear();
   target_existed_ = existed;
   target_mode_ = st.st_mode;
   target_uid_ = st.st_uid;
   target_gid_ = st.st_gid;
-  if (own_stream) attach_stream(fd);
-  return 0;
-}
-
-int OutputFile::create_exclusive(const std::string& name) {
-  discard();
-  if (name.empty()) return ENOENT;
-  if (!nameable(name)) return EINVAL;
-  const int fd =
-      ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, kPlainCreate);
-  if (fd < 0) return last_error();
-  struct stat created {};
-  if (::fstat(fd, &created) != 0) {
-    const int err = last_error();
-    ::close(fd);
-    ::unlink(name.c_str());  // just created, exclusively
+  int err = 0;
+  const int fd = create_staging(existed ? kPrivate : kPlainCreate, err);
+  if (fd < 0) return err;
+  if (!own_stream && ::close(fd) != 0) {
+    err = last_error();
+    remove_written();
     return err;
   }
-  state_ = State::kStream;
-  numbered_ = true;
-  target_ = name;
-  written_ = name;
-  written_dev_ = created.st_dev;
-  written_ino_ = created.st_ino;
-  attach_stream(fd);
+  start(own_stream ? State::kStream : State::kWriter, own_stream ? fd : -1);
   return 0;
 }
 
-void OutputFile::attach_stream(int fd) {
+int OutputFile::create_numbered(const std::string& stem, int number) {
+  discard();
+  const std::string name = stem + std::to_string(number);
+  if (stem.empty()) return ENOENT;
+  if (!nameable(name)) return EINVAL;
+  target_ = name;
+  numbered_stem_ = stem;
+  number_ = number;
+  target_existed_ = false;
+  int err = 0;
+  const int fd = create_staging(kPlainCreate, err);
+  if (fd < 0) return err;
+  start(State::kStream, fd);
+  return 0;
+}
+
+int OutputFile::create_staging(mode_t mode, int& err) {
+  const std::string stem = staging_stem(target_);
+  for (int attempt = 0; attempt < kStagingTries; ++attempt) {
+    const std::string staging = stem + "." + random_letters(kStagingLetters);
+    // The file is held for removal as it is made: a signal comes before or after both.
+    const SignalsDeferred deferred;
+    const int fd =
+        ::open(staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      written_ = staging;
+      removal_.hold(written_);
+      return fd;
+    }
+    if (errno != EEXIST) {
+      err = last_error();
+      return -1;
+    }
+  }
+  err = EEXIST;
+  return -1;
+}
+
+void OutputFile::start(State state, int fd) {
+  state_ = state;
   fd_ = fd;
+  if (fd < 0) return;
   buffer_.attach(fd);
   stream_.rdbuf(&buffer_);
 }
@@ -223,6 +216,20 @@ int OutputFile::finish_staged(int fd) {
   if (err == 0 && ::fsync(fd) != 0) err = last_error();
   if (::close(fd) != 0 && err == 0) err = last_error();
   return err;
+}
+
+int OutputFile::put_in_place() {
+  if (numbered_stem_.empty()) {
+    return ::rename(written_.c_str(), target_.c_str()) == 0 ? 0 : last_error();
+  }
+  // Another run may have taken the number meanwhile: the next free one is taken.
+  for (int n = number_; n <= kLastFileNumber; ++n) {
+    const std::string name = numbered_stem_ + std::to_string(n);
+    const int err = place_exclusively(written_, name);
+    if (err == 0) target_ = name;
+    if (err != EEXIST) return err;
+  }
+  return EEXIST;
 }
 
 int OutputFile::commit() {
@@ -249,14 +256,16 @@ int OutputFile::commit() {
   }
   fd_ = -1;
 
-  if (numbered_) {
-    if (err == 0 && ::fsync(fd) != 0) err = last_error();
-    if (::close(fd) != 0 && err == 0) err = last_error();
-  } else if (err == 0) {
+  if (err == 0) {
     err = finish_staged(fd);
-    if (err == 0 && ::rename(written_.c_str(), target_.c_str()) != 0) err = last_error();
   } else if (fd >= 0) {
     ::close(fd);
+  }
+  if (err == 0) {
+    // The staging name is let go as the file takes its own: a signal comes before or after.
+    const SignalsDeferred deferred;
+    err = put_in_place();
+    if (err == 0) removal_.release();
   }
   if (err != 0) remove_written();
   state_ = State::kClosed;
@@ -274,12 +283,10 @@ void OutputFile::discard() {
 }
 
 void OutputFile::remove_written() {
-  // A staging name is this run's own. A numbered file is removed only while it is the
-  // file this run created: one put under its name meanwhile stays.
-  struct stat st {};
-  if (!numbered_ || (::lstat(written_.c_str(), &st) == 0 && st.st_dev == written_dev_ &&
-                     st.st_ino == written_ino_))
-    ::unlink(written_.c_str());
+  // The staging name is this run's own, made exclusively.
+  const SignalsDeferred deferred;
+  ::unlink(written_.c_str());
+  removal_.release();
 }
 
 }  // namespace kz

@@ -1,7 +1,6 @@
 // The converter's last-input memory, kadro.tmp: reading it back at start-up and rewriting it.
 #include "converter/last_input.h"
 
-#include <fstream>
 #include <vector>
 
 #include "Model/file_utils.h"
@@ -9,6 +8,7 @@
 #include "Model/fortran_format.h"
 #include "Model/list_read.h"
 #include "Model/record_read.h"
+#include "Model/regular_input.h"
 #include "Model/text_utils.h"
 #include "Model/unit_numbers.h"
 
@@ -84,9 +84,13 @@ void read_last_input(Console& con, ConverterRun& run) {
   std::string record;
   bool have_record = false;
   if (status == 1) {
-    // A record ended by CR LF (a file edited elsewhere) keeps no CR in the base name.
-    std::ifstream file(name, std::ios::binary);
-    have_record = file && read_file_record(file, con.out, name, record, kRecordLength);
+    // Only defaults come from here: a file that is not a regular one (a FIFO is not
+    // waited for) or whose first record is too long counts as none. A record ended by
+    // CR LF (a file edited elsewhere) keeps no CR in the base name.
+    RegularFileInput file(name);
+    std::size_t length = 0;
+    have_record = read_record(file, record, length, kRecordLength, kMaxFileRecordLength,
+                              LineEnd::kDropCr) == RecordStatus::kRead;
   }
   if (!have_record) record.clear();
   // An empty record is no valid form either, so one call covers every fault.

@@ -13,8 +13,9 @@ namespace kz {
 bool parse_last_input(const std::string& record, ConverterRun& run);
 
 // Start-up: looks for run.last_input_name (which becomes the full name) and reads its
-// first record; a missing, empty or malformed file gives the defaults, silently. A first
-// record beyond the input files' limit stops the run with its message (read_file_record).
+// first record; a file that is missing, not a regular file (a FIFO is not waited for),
+// unreadable, empty, malformed or whose first record is beyond the input files' record
+// limit gives the defaults, silently.
 void read_last_input(Console& con, ConverterRun& run);
 
 // The one record for the current file option and CIF file option.

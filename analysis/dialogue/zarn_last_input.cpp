@@ -1,11 +1,10 @@
 // The analysis program's last-input memory, zarn.tmp: the remembered base name.
 #include "analysis/dialogue/zarn_last_input.h"
 
-#include <fstream>
-
 #include "Model/file_utils.h"
 #include "Model/fixed_text.h"
 #include "Model/record_read.h"
+#include "Model/regular_input.h"
 #include "Model/unit_numbers.h"
 
 namespace kz {
@@ -17,9 +16,14 @@ bool read_zarn_tmp(Console& con, std::string& name, std::string& path) {
   path = "zarn.tmp";
   // One text serves as the name and the full name: afterwards it holds the full name.
   if (check_file(con, path, path, 2, 0) != 1) return false;
-  std::ifstream in(path, std::ios::binary);
+  // Only defaults come from here: a file that is not a regular one, holds no record or
+  // begins with a record beyond the files' limit offers no name.
+  RegularFileInput in(path);
   std::string record;
-  if (!in || !read_file_record(in, con.out, path, record, kNameField)) return false;
+  std::size_t length = 0;
+  if (read_record(in, record, length, kNameField, kMaxFileRecordLength, LineEnd::kDropCr) !=
+      RecordStatus::kRead)
+    return false;
   name = record;
   // Carriage returns and blanks at the end are line-end debris (a file edited elsewhere),
   // as a typed name never ends with a carriage return: the name written back reads back

@@ -7,9 +7,10 @@
 namespace kz {
 
 // The remembered base name from the first record of zarn.tmp (at most 200 characters,
-// trailing blanks dropped); false when the file is missing or holds no record.
-// `path` receives the file's full name. A first record beyond the input files' limit
-// stops the run with its message (read_file_record).
+// trailing blanks dropped); false, silently, when there is none to use: the file is
+// missing, not a regular file (a FIFO is not waited for), unreadable, empty, or its
+// first record is longer than the input files' record limit. `path` receives the file's
+// full name.
 bool read_zarn_tmp(Console& con, std::string& name, std::string& path);
 
 // Rewrites zarn.tmp at `path` with one record, the base name without trailing blanks.

@@ -124,7 +124,7 @@ void bond_angle_analysis(Console& con, const std::string& base_name, const Model
       gap_due = false;
     }
   }
-  const bool written = close_new_file(con, file, name);
+  const bool written = close_numbered_file(con, file, name);
   write_free(con.out);
   announce_analysis_file(con.out, "Bond angle analysis", written, name);
   write_free(con.out);

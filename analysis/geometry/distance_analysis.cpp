@@ -160,7 +160,7 @@ bool distance_pass(Console& con, const std::string& base_name, const PassInputs&
 
   write_coordination_summary(out, tallies, in.cell);
   if (st.bond_valence_option == 2) write_valence_summary(out, tallies, st.r0, in.cell);
-  const bool written = close_new_file(con, analysis, name);
+  const bool written = close_numbered_file(con, analysis, name);
 
   write_free(con.out);
   announce_analysis_file(con.out, "Distance analysis", written, name);

@@ -290,8 +290,8 @@ void distort_poly(Console& con, const std::string& base_name, const ModelAtoms& 
   for (int i = first; i <= last; ++i) {
     if (lists.count(i) == n) analyse_atom(con, file, model, lists, i, n, regular, paging);
   }
-  announce_analysis_file(con.out, "Analysis of polyhedral distortion",
-                         close_new_file(con, output, name), name);
+  const bool written = close_numbered_file(con, output, name);
+  announce_analysis_file(con.out, "Analysis of polyhedral distortion", written, name);
   write_free(con.out);
 }
 

@@ -1,16 +1,20 @@
 #!/usr/bin/env python3
-"""Records without an end: a console or an input file that never ends its line.
+"""Inputs without an end: a console or an input file that never ends its line, and input
+files that never end.
 
 Usage: endless_records.py KADRO ZARN SOURCE_DIR ADDRESS_SPACE_MIB
 
 Each run reads /dev/zero where it expects one record: the console, or a file that is a
 symbolic link to /dev/zero (the remembered-input files, a structure file, a CIF or .xref
-file, the element ordering list). Each must end within its time with the expected status
-and message, never be killed: a console reply past the limit is a run-time error (status
-2), a file record past the limit an error stop (status 1) with the file named on the
-console. The runs have an address-space limit of ADDRESS_SPACE_MIB (0: none, for a build
-whose sanitizer reserves more address space than that), and the peak resident memory of
-every run must stay within PEAK_LIMIT_MIB (the longest record kept is 16 MiB).
+file, the element ordering list); or /dev/urandom, records without end, as a CIF or .xref
+file. Each must end within its time with the expected status and message, never be
+killed: a console reply past the limit is a run-time error (status 2), a file record or
+a whole file past its limit an error stop (status 1) with the file named on the console.
+A remembered-input file only offers defaults: one that is a device is not read, and the
+run goes on to its first question (where the empty console ends it, status 2). The runs
+have an address-space limit of ADDRESS_SPACE_MIB (0: none, for a build whose sanitizer
+reserves more address space than that), and the peak resident memory of every run must
+stay within PEAK_LIMIT_MIB (the longest record kept is 16 MiB).
 """
 import os
 import resource
@@ -20,15 +24,22 @@ import sys
 import tempfile
 import time
 
-TIME_LIMIT = 60  # seconds; a bounded read of /dev/zero takes well under one
+TIME_LIMIT = 60  # seconds; a bounded read of /dev/zero takes well under one, of
+                 # /dev/urandom a few
 PEAK_LIMIT_MIB = 256  # resident memory of one run: the longest record kept is 16 MiB
 REPLY_LIMIT = 4 << 20
 RECORD_LIMIT = 16 << 20
+FILE_LIMIT = 256 << 20
 REPLY_ERROR = b"** Run-time error: a reply is longer than %d characters\n" % REPLY_LIMIT
+END_OF_INPUT = b"** Run-time error: end of input while waiting for a reply\n"
 
 
 def record_error(name):
     return b" ** ERROR: a record of %s is longer than %d characters\n" % (name.encode(), RECORD_LIMIT)
+
+
+def file_error(name):
+    return b" ** ERROR: file %s is longer than %d characters\n" % (name.encode(), FILE_LIMIT)
 
 
 def run(prog, folder, stdin, address_mib):
@@ -71,29 +82,33 @@ def main():
     kadro, zarn, src, address_mib = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
     nacl_cif = os.path.join(src, "tests", "data", "cif", "nacl.cif")
 
-    # (what, program, files copied in, names linked to /dev/zero, console input,
-    #  expected status, expected line on stdout (None: the reply error on stderr)).
+    # (what, program, files copied in, {name: device it is a link to}, console input,
+    #  expected status, expected end of stdout (None: the status's line on stderr)).
     # The console inputs: kadro's file option (empty: 2), CIF option 2 and the name;
     # for the ordering list, the setting and tolerance kept and the default list taken.
+    zero, random = "/dev/zero", "/dev/urandom"
     cases = [
-        ("zarn, console", zarn, {}, [], "/dev/zero", 2, None),
-        ("zarn, zarn.tmp", zarn, {}, ["zarn.tmp"], b"", 1, "@TMP@/zarn.tmp"),
-        ("zarn, structure file", zarn, {}, ["s.zarn"], b"s\n", 1, "s.zarn"),
-        ("kadro, console", kadro, {}, [], "/dev/zero", 2, None),
-        ("kadro, kadro.tmp", kadro, {}, ["kadro.tmp"], b"", 1, "@TMP@/kadro.tmp"),
-        ("kadro, CIF file", kadro, {}, ["z.cif"], b"\n2\nz\n", 1, "z.cif"),
-        ("kadro, .xref file", kadro, {}, ["z.xref"], b"1\nz\n", 1, "@TMP@/z.xref"),
-        ("kadro, kadro.dat", kadro, {"nacl.cif": nacl_cif}, ["kadro.dat"],
-         b"\n2\nnacl\n\n\n\n", 1, "@TMP@/kadro.dat"),
+        ("zarn, console", zarn, {}, {}, zero, 2, None),
+        ("zarn, zarn.tmp", zarn, {}, {"zarn.tmp": zero}, b"", 2, None),
+        ("zarn, structure file", zarn, {}, {"s.zarn": zero}, b"s\n", 1, record_error("s.zarn")),
+        ("kadro, console", kadro, {}, {}, zero, 2, None),
+        ("kadro, kadro.tmp", kadro, {}, {"kadro.tmp": zero}, b"", 2, None),
+        ("kadro, CIF file", kadro, {}, {"z.cif": zero}, b"\n2\nz\n", 1, record_error("z.cif")),
+        ("kadro, .xref file", kadro, {}, {"z.xref": zero}, b"1\nz\n", 1,
+         record_error("@TMP@/z.xref")),
+        ("kadro, kadro.dat", kadro, {"nacl.cif": nacl_cif}, {"kadro.dat": zero},
+         b"\n2\nnacl\n\n\n\n", 1, record_error("@TMP@/kadro.dat")),
+        ("kadro, .xref file of random records", kadro, {}, {"z.xref": random}, b"1\nz\n", 1,
+         file_error("@TMP@/z.xref")),
     ]
     failures = 0
-    for what, prog, copies, links, stdin, want_status, named in cases:
+    for what, prog, copies, links, stdin, want_status, want_end in cases:
         with tempfile.TemporaryDirectory(prefix="kz_endless_") as tmp:
             tmp = os.path.realpath(tmp)
             for name, path in copies.items():
                 shutil.copy(path, os.path.join(tmp, name))
-            for name in links:
-                os.symlink("/dev/zero", os.path.join(tmp, name))
+            for name, device in links.items():
+                os.symlink(device, os.path.join(tmp, name))
             status, out, err, peak = run(prog, tmp, stdin, address_mib)
         problems = []
         if status is None:
@@ -101,10 +116,12 @@ def main():
         else:
             if status != want_status:
                 problems.append("status %d, not %d" % (status, want_status))
-            if want_status == 2 and not err.endswith(REPLY_ERROR):
-                problems.append("stderr %r" % err[-200:])
-            if want_status == 1:
-                line = record_error(named.replace("@TMP@", tmp))
+            if want_end is None:
+                line = REPLY_ERROR if stdin == zero else END_OF_INPUT
+                if not err.endswith(line):
+                    problems.append("stderr %r, not %r" % (err[-200:], line))
+            else:
+                line = want_end.replace(b"@TMP@", tmp.encode())
                 if not out.endswith(line):
                     problems.append("stdout ends %r, not %r" % (out[-200:], line))
             if peak > PEAK_LIMIT_MIB:

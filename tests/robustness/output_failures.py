@@ -19,7 +19,12 @@ bundled example (examples/nacl.cif and its ordering list).
 3. Two runs in one directory, one waiting at a question after its distance-analysis file
    number was chosen while the other writes that number: neither replaces the other's
    files, and each announces the names it wrote.
-4. FIFOs named nacl.RDF_ASC and nacl.coords: refused at once with the open report.
+4. FIFOs named nacl.RDF_ASC and nacl.coords: refused at once with the open report. FIFOs
+   named zarn.tmp and kadro.tmp, the remembered inputs: not waited for at start-up (no
+   remembered default), refused with the open report when they are written.
+5. The console report lost: standard output on a full device (/dev/full) or closed. Each
+   program writes its files as a run with a console does, says on standard error that
+   standard output was not written, and ends with status 1.
 """
 import os
 import resource
@@ -68,6 +73,17 @@ for name in sorted(f):
 def too_large(name):
     """The line naming a file that the file-size limit kept from being written."""
     return b" ** ERROR: file " + name.encode() + b" was not written: File too large\n"
+
+
+def fifo_report(path):
+    """The start of the open report on a FIFO that open_new_file refuses, quietly asked."""
+    return OPEN_REPORT + b" I/O status (errno value, see errno(3)) = 22\n File = " + path + b"\n"
+
+
+def files_of(folder):
+    """The folder's files, its own path in them (a header's full name) made "@"."""
+    path = os.path.realpath(folder).encode()
+    return {n: data.replace(path, b"@") for n, data in snapshot(folder).items()}
 
 
 def snapshot(folder):
@@ -313,24 +329,75 @@ class Runs:
                        where, "%s1 and %s2 are not both whole" % (stem, stem))
             self.check(stem + "3" not in files, where, "%s3 written" % stem)
 
-    # 4. FIFOs under the names of the text files.
+    # 4. FIFOs under the names of the text files and of the remembered inputs.
     def fifos(self):
         where = "FIFOs"
         work = self.folder("fifos", {})
         shutil.copy(os.path.join(self.case, "nacl.zarn"), work)
-        for name in ("nacl.RDF_ASC", "nacl.coords"):
+        names = ("nacl.RDF_ASC", "nacl.coords", "zarn.tmp")
+        for name in names:
             os.mkfifo(os.path.join(work, name))
         r = self.run(self.zarn, work, self.replies("replies_text"))
         if not self.ended(r, where, 1):
             return
+        path = os.path.realpath(work).encode() + b"/"
         for name in (b"nacl.RDF_ASC", b"nacl.coords"):
-            report = (b" File found : " + os.path.realpath(work).encode() + b"/" + name + b"\n" +
-                      OPEN_REPORT +
+            report = (b" File found : " + path + name + b"\n" + OPEN_REPORT +
                       b" I/O status (errno value, see errno(3)) = 22\n")
             self.check(report in r.stdout, where, "no open report for %s" % name.decode())
+        self.check(fifo_report(path + b"zarn.tmp") in r.stdout, where, "no open report for zarn.tmp")
         self.check(r.stdout.endswith(LAST_QUESTION), where, "the last question was not reached")
         self.check(all(os.path.exists(os.path.join(work, n)) and not os.path.isfile(os.path.join(work, n))
-                       for n in ("nacl.RDF_ASC", "nacl.coords")), where, "a FIFO was replaced")
+                       for n in names), where, "a FIFO was replaced")
+
+        where = "FIFO kadro.tmp"
+        work = self.folder("fifo_kadro", {})
+        shutil.copy(os.path.join(self.src, "examples", "nacl.cif"), work)
+        os.mkfifo(os.path.join(work, "kadro.tmp"))
+        r = self.run(self.kadro, work, KADRO_REPLIES)
+        if not self.ended(r, where, 1):
+            return
+        self.check(b"Mean square distance variation" in r.stdout, where, "the run did not go on")
+        self.check(fifo_report(os.path.realpath(work).encode() + b"/kadro.tmp") in r.stdout, where,
+                   "no open report for kadro.tmp")
+        self.check(not os.path.isfile(os.path.join(work, "kadro.tmp")), where, "the FIFO was replaced")
+
+
+    # 5. Standard output that cannot be written: on a full device, or closed.
+    def console_lost(self):
+        with open(os.path.join(self.src, "examples", "nacl.cif"), "rb") as f:
+            kadro_files = {"nacl.cif": f.read()}
+        with open(os.path.join(self.case, "nacl.zarn"), "rb") as f:
+            zarn_files = {"nacl.zarn": f.read()}
+        for prog, files, replies in ((self.zarn, zarn_files, self.replies("replies_rdf")),
+                                     (self.kadro, kadro_files, KADRO_REPLIES)):
+            name = os.path.basename(prog)
+            reference = self.folder(name + "_console", files)
+            r = self.run(prog, reference, replies)
+            if not self.ended(r, name + " with a console", 0):
+                continue
+            complete = files_of(reference)
+            for kind, reason in (("full", b"No space left on device"),
+                                 ("closed", b"Bad file descriptor")):
+                where = "%s, standard output %s" % (name, kind)
+                work = self.folder("%s_console_%s" % (name, kind), files)
+                with open("/dev/full", "wb") as full:
+                    try:
+                        r = subprocess.run(
+                            [prog], input=replies, cwd=work, stderr=subprocess.PIPE,
+                            stdout=full if kind == "full" else None, timeout=TIMEOUT,
+                            env=self.env, preexec_fn=(lambda: os.close(1)) if kind == "closed" else None)
+                    except subprocess.TimeoutExpired:
+                        r = None
+                if not self.ended(r, where, 1):
+                    continue
+                self.check(r.stderr.endswith(b"** ERROR: standard output was not written: " +
+                                             reason + b"\n"), where, "stderr %r" % r.stderr[-200:])
+                written = files_of(work)
+                self.check(set(written) == set(complete), where, "files %s" % sorted(written))
+                for n, data in written.items():
+                    if n != "nacl.RDF":
+                        self.check(data == complete.get(n), where, "%s differs from a run with a console" % n)
 
 
 def main():
@@ -342,6 +409,7 @@ def main():
         runs.held_rdf()
         runs.interleaved()
         runs.fifos()
+        runs.console_lost()
     for f in runs.failures:
         print("FAIL " + f)
     failed = {f.split(":")[0] for f in runs.failures}

@@ -331,6 +331,27 @@ TEST(OpenNumberedFile, TakesTheNextFreeNumberWhenTheChosenOneWasTaken) {
   EXPECT_EQ(con.failed_outputs, 0);
 }
 
+// Another run put a file under the number meant while ours was written: ours takes the
+// next free number when it is complete, and the close gives the caller that name.
+TEST(OpenNumberedFile, TheCloseNamesTheNumberTakenWhenTheOneMeantWasTakenMeanwhile) {
+  ScratchDir dir;
+  ScriptedConsole con;
+  const string stem = dir.file("p.PAN");
+  OutputFile file;
+  string name;
+  ASSERT_EQ(open_numbered_file(con, stem, 1, file, name, kUnitPolyhedra, 0, 4, 0, 0,
+                               [](const string&) {}),
+            0);
+  EXPECT_EQ(name, stem + "1");
+  file.stream() << "ours\n";
+  dir.write("p.PAN1", "the other run's\n");
+  EXPECT_TRUE(close_numbered_file(con, file, name));
+  EXPECT_EQ(name, stem + "2");
+  EXPECT_EQ(dir.read("p.PAN1"), "the other run's\n");
+  EXPECT_EQ(dir.read("p.PAN2"), "ours\n");
+  EXPECT_EQ(con.written(), "");
+}
+
 // A numbered file that cannot be created: the caller's line, then the report; one failure.
 TEST(OpenNumberedFile, ACreationFailureIsReportedAfterTheCallersLine) {
   ScratchDir dir;

@@ -1,9 +1,15 @@
 // Tests of the converter's last-input memory (kadro.tmp).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
+#include "Model/record_read.h"
 #include "converter/last_input.h"
-#include "scratch_dir.h"
+#include "tests/unit/scratch_dir.h"
 #include "tests/unit/scripted_console.h"
 
 namespace kz {
@@ -112,6 +118,28 @@ TEST(LastInput, FileRoundTripAndFaults) {
     run.last_input_name = dir.file("kadro.tmp");
     read_last_input(con, run);
     EXPECT_FALSE(run.defaults_known);
+  }
+  // Files that cannot be used give the defaults, silently, and neither wait nor stop: a
+  // FIFO (no writer will ever come), a device without end, a first record beyond the
+  // files' limit.
+  const std::string too_long(kMaxFileRecordLength + 1, '2');
+  const std::function<void(const std::string&)> makes[] = {
+      [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+      [](const std::string& path) { ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0); },
+      [&](const std::string& path) {
+        std::ofstream(path, std::ios::binary) << too_long << "\n2 2 nacl\n";
+      },
+  };
+  for (const auto& make : makes) {
+    ScriptedConsole quiet;
+    ConverterRun run;
+    run.last_input_name = dir.file("unusable.tmp");
+    std::filesystem::remove(run.last_input_name);
+    make(run.last_input_name);
+    read_last_input(quiet, run);
+    EXPECT_FALSE(run.defaults_known);
+    EXPECT_EQ(run.cif_option, 1);
+    EXPECT_EQ(quiet.written(), "");
   }
   {
     // A directory that does not exist: reported, and the run goes on.

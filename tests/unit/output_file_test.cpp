@@ -1,19 +1,23 @@
-// Tests of OutputFile: a replaced file is whole or untouched, a numbered file exclusively created.
+// Tests of OutputFile: a replaced or numbered file is whole or untouched, also when a signal ends the run.
 #include "Model/output_file.h"
 
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <iostream>
 #include <filesystem>
 #include <set>
 #include <string>
 
-#include "scratch_dir.h"
-#include "unprivileged_user.h"
-#include "size_limited_child.h"
+#include "Model/interrupt_cleanup.h"
+#include "tests/unit/scratch_dir.h"
+#include "tests/unit/size_limited_child.h"
+#include "tests/unit/unprivileged_user.h"
 
 namespace kz {
 namespace {
@@ -176,33 +180,103 @@ TEST(OutputFile, AFileNotCommittedLeavesNothingBehind) {
     OutputFile numbered;
     OutputFile staged;
     ASSERT_EQ(replaced.replace(dir.file("a.zarn")), 0);
-    ASSERT_EQ(numbered.create_exclusive(dir.file("a.PAN1")), 0);
+    ASSERT_EQ(numbered.create_numbered(dir.file("a.PAN"), 1), 0);
     ASSERT_EQ(staged.stage_for_writer(dir.file("a.RDF")), 0);
     replaced.stream() << "half\n";
     numbered.stream() << "half\n";
     EXPECT_EQ(dir.names().size(), 4u);  // a.zarn and three files being written
+    EXPECT_FALSE(dir.exists("a.PAN1"));  // a numbered file appears only whole
   }
   EXPECT_EQ(dir.read("a.zarn"), "old\n");
   EXPECT_EQ(dir.names(), std::set<string>{"a.zarn"});
 }
 
-// A numbered file is made only under a free name; one whose writing fails is removed.
-TEST(OutputFile, ANumberedFileIsCreatedExclusivelyAndRemovedWhenLost) {
+// A numbered file never replaces anything: it takes the first number from the one meant
+// that is free when it is complete, passing over a file and a dangling link that
+// appeared meanwhile. One whose writing fails leaves nothing.
+TEST(OutputFile, ANumberedFileTakesAFreeNumberWhenCompleteAndNothingWhenLost) {
   ScratchDir dir;
-  dir.write("p.ban1", "another run's\n");
   OutputFile file;
-  EXPECT_EQ(file.create_exclusive(dir.file("p.ban1")), EEXIST);
-  EXPECT_FALSE(file.is_open());
+  ASSERT_EQ(file.create_numbered(dir.file("p.ban"), 1), 0);
+  file.stream() << "ours\n";
+  dir.write("p.ban1", "another run's\n");
+  std::filesystem::create_symlink(dir.file("nowhere"), dir.file("p.ban2"));
+  EXPECT_EQ(file.commit(), 0);
+  EXPECT_EQ(file.target(), dir.file("p.ban3"));
   EXPECT_EQ(dir.read("p.ban1"), "another run's\n");
+  EXPECT_EQ(dir.read("p.ban3"), "ours\n");
+  EXPECT_EQ(mode_of(dir.file("p.ban3")) & 0600, 0600u);
   EXPECT_EQ(in_size_limited_child(100,
                                   [&] {
                                     OutputFile lost;
-                                    lost.create_exclusive(dir.file("p.ban2"));
+                                    lost.create_numbered(dir.file("p.ban"), 4);
                                     lost.stream() << string(1000, 'x');
                                     return std::to_string(lost.commit());
                                   }),
             std::to_string(EFBIG));
-  EXPECT_EQ(dir.names(), std::set<string>{"p.ban1"});
+  EXPECT_EQ(dir.names(), (std::set<string>{"p.ban1", "p.ban2", "p.ban3"}));
+}
+
+// A staging name fits wherever its target's name fits: a last component at the
+// directory's limit for a name (255 here), reached directly or through a link, is
+// replaced like a short one.
+TEST(OutputFile, AStagingNameFitsBesideATargetOfTheLongestName) {
+  ScratchDir dir;
+  const long name_max = ::pathconf(dir.path().c_str(), _PC_NAME_MAX);
+  ASSERT_GT(name_max, 8);
+  for (const long length : {name_max - 6, name_max - 3, name_max}) {
+    const string long_name = string(static_cast<std::size_t>(length) - 7, 'c') + ".coords";
+    dir.write(long_name, "old\n");
+    std::filesystem::create_symlink(long_name, dir.file("l.coords"));
+    for (const string& name : {long_name, string("l.coords")}) {
+      OutputFile file;
+      ASSERT_EQ(file.replace(dir.file(name)), 0) << length;
+      file.stream() << "new through " << name.size() << "\n";
+      EXPECT_EQ(file.commit(), 0) << length;
+    }
+    EXPECT_EQ(dir.read(long_name), "new through 8\n");
+    EXPECT_EQ(dir.names(), (std::set<string>{long_name, "l.coords"}));
+    std::filesystem::remove(dir.file(long_name));
+    std::filesystem::remove(dir.file("l.coords"));
+  }
+}
+
+// A signal that ends the run (Ctrl-C, a kill, a closed terminal, a console pipe closed)
+// removes every staging file, then ends the process as its default action would; the
+// targets keep what they held. A signal ignored when the program started stays ignored.
+TEST(OutputFile, ASignalThatEndsTheRunLeavesNoStagingFile) {
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    for (const bool ignored : {false, true}) {
+      SCOPED_TRACE(std::to_string(sig) + (ignored ? " ignored" : ""));
+      ScratchDir dir;
+      dir.write("a.coords", "old\n");
+      std::cout.flush();
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        ::alarm(kChildSeconds);
+        std::signal(sig, ignored ? SIG_IGN : SIG_DFL);
+        install_interrupt_cleanup();
+        OutputFile replaced, numbered, staged;
+        replaced.replace(dir.file("a.coords"));
+        numbered.create_numbered(dir.file("a.PAN"), 1);
+        staged.stage_for_writer(dir.file("a.RDF"));
+        replaced.stream() << "half\n" << std::flush;
+        numbered.stream() << "half\n" << std::flush;
+        ::kill(::getpid(), sig);
+        // Still here: the signal was ignored. The files are then left open for good.
+        std::_Exit(dir.names().size() == 4 ? 0 : 1);
+      }
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      if (ignored) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      } else {
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+        EXPECT_EQ(dir.names(), std::set<string>{"a.coords"});
+      }
+      EXPECT_EQ(dir.read("a.coords"), "old\n");
+    }
+  }
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // Tests of zarn.tmp: the remembered name as read, and read back after it is written.
 #include "analysis/dialogue/zarn_last_input.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+
+#include "Model/record_read.h"
 
 #include "tests/unit/in_dir.h"
 #include "tests/unit/scratch_dir.h"
@@ -42,6 +46,30 @@ TEST(ZarnLastInput, TheRememberedNameReadsBackAsWritten) {
     ASSERT_TRUE(read_zarn_tmp(con, again, path));
     EXPECT_EQ(again, name) << c.file;
     EXPECT_EQ(con.written(), "") << c.file;
+  }
+}
+
+// A zarn.tmp that cannot be used offers no name, silently, and neither waits nor stops:
+// a FIFO (no writer will ever come), a device without end, a first record beyond the
+// files' limit.
+TEST(ZarnLastInput, UnusableFilesOfferNoName) {
+  const std::string too_long(kMaxFileRecordLength + 1, 'q');
+  const std::function<void(const ScratchDir&)> makes[] = {
+      [](const ScratchDir& dir) { ASSERT_EQ(mkfifo(dir.file("zarn.tmp").c_str(), 0600), 0); },
+      [](const ScratchDir& dir) {
+        ASSERT_EQ(symlink("/dev/zero", dir.file("zarn.tmp").c_str()), 0);
+      },
+      [&too_long](const ScratchDir& dir) { dir.write("zarn.tmp", too_long + "\nquartz\n"); },
+  };
+  for (const auto& make : makes) {
+    ScratchDir dir;
+    InDir here(dir.path());
+    make(dir);
+    ScriptedConsole con;
+    std::string name = "before", path;
+    EXPECT_FALSE(read_zarn_tmp(con, name, path));
+    EXPECT_EQ(name, "before");
+    EXPECT_EQ(con.written(), "");
   }
 }
 

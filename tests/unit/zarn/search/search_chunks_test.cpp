@@ -1,4 +1,4 @@
-// Chunks of origins are cut by the candidates each origin has, whatever a sample of them shows.
+// Chunks of origins are cut by the candidates of every origin in them.
 #include "analysis/search/search_chunks.h"
 
 #include <gtest/gtest.h>
@@ -10,16 +10,17 @@
 namespace kz {
 namespace {
 
-// `isolated` atoms far from everything at the places a sample of 64 evenly spread origins
-// would look at, and the others packed into a cube of 4 Angstrom: with a cut-off of 8
-// Angstrom, each atom of the cube has every atom of the cube as a candidate.
-std::vector<Vec3> isolated_samples_and_a_cube(int n) {
+// 64 atoms alone, far from everything, at evenly spread origins, and the others packed
+// into a cube of 4 Angstrom: with a cut-off of 8 Angstrom, each atom of the cube has
+// every atom of the cube as a candidate, while the evenly spread ones have none, so a cut
+// that looked at a few origins only would misjudge the cube's chunks.
+std::vector<Vec3> spread_alone_and_a_cube(int n) {
   std::vector<Vec3> pos;
   int in_cube = 0, alone = 0;
   const int side = 20;
   for (int o = 0; o < n; ++o) {
-    const bool sampled = o == static_cast<int>(static_cast<long long>(alone) * n / 64);
-    if (sampled) {
+    const bool spread = o == static_cast<int>(static_cast<long long>(alone) * n / 64);
+    if (spread) {
       pos.push_back({1000.0f + 50.0f * static_cast<float>(alone++), 0.0f, 0.0f});
       continue;
     }
@@ -33,7 +34,7 @@ std::vector<Vec3> isolated_samples_and_a_cube(int n) {
 
 TEST(OriginChunks, CutByTheCandidatesOfEveryOrigin) {
   const int n = 8000;
-  const std::vector<Vec3> pos = isolated_samples_and_a_cube(n);
+  const std::vector<Vec3> pos = spread_alone_and_a_cube(n);
   const CellIndex grid(pos, 8.0);
   const ChunkFootprint footprint{8, 16};
   for (int threads : {1, 8}) {

@@ -1,0 +1,169 @@
+#!/usr/bin/env python3
+"""Runs of the analysis program ended by a signal: nothing they leave is half-written.
+
+Usage: interrupted_runs.py ZARN CASE_DIR
+
+CASE_DIR holds nacl.zarn and `replies_rdf`, which runs the analysis program through every
+output, its polyhedral distortion with pauses.
+
+1. At the pause " Press CR to continue", while nacl.PAN1 is being written: SIGINT, or the
+   console read by a pipe that closes (the run goes on to the next pause, where the
+   console write raises SIGPIPE). The run ends by that signal; nacl.PAN1 does not exist
+   (it was not complete), no staging file is left, and every file that does exist equals
+   that of a complete run.
+2. SIGINT, SIGTERM or SIGHUP while a 9.9 MB nacl.coords is written over an older one: the
+   run ends by that signal, no staging file is left, and nacl.coords holds the older
+   content (or, had the signal come after the file took its name, the complete new one).
+"""
+import os
+import select
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+TIMEOUT = 60  # seconds for one run
+PAUSE = b" Press CR to continue (or other for continuous)"
+# 13 layers of cells around the origin cell (157,464 atoms), no distribution functions,
+# the .coords file, no further analysis.
+COORDS_REPLIES = b"nacl\n\n13\n2\n2\n1\n1\n1\n"
+OLD_COORDS = b"an earlier .coords file\n"
+ATTEMPTS = 5  # runs tried before the signal must have come while .coords was written
+
+
+class Checks:
+    def __init__(self):
+        self.failures = []
+        self.names = set()
+
+    def check(self, cond, where, what):
+        self.names.add(where)
+        if not cond:
+            self.failures.append("%s: %s" % (where, what))
+
+
+def files_of(folder):
+    """The folder's files, its own path in them (the .coords file's header) made "@"."""
+    path = os.path.realpath(folder).encode()
+    return {n: open(os.path.join(folder, n), "rb").read().replace(path, b"@")
+            for n in os.listdir(folder)}
+
+
+def new_folder(tmp, name, zarn_file):
+    work = os.path.join(tmp, name)
+    os.mkdir(work)
+    with open(os.path.join(work, "nacl.zarn"), "wb") as f:
+        f.write(zarn_file)
+    return work
+
+
+def read_until(proc, marker):
+    """Reads the run's standard output until it ends with `marker`; returns what came."""
+    seen = b""
+    while not seen.endswith(marker):
+        ready, _, _ = select.select([proc.stdout], [], [], TIMEOUT)
+        chunk = os.read(proc.stdout.fileno(), 65536) if ready else b""
+        if not chunk:
+            break
+        seen += chunk
+    return seen
+
+
+def ended(proc):
+    try:
+        return proc.wait(timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+        return None
+
+
+def at_the_pause(zarn, tmp, zarn_file, replies, checks):
+    # The files of a complete run; the .RDF file holds the time of its writing.
+    reference = new_folder(tmp, "complete", zarn_file)
+    subprocess.run([zarn], input=replies, cwd=reference, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=TIMEOUT, check=True)
+    complete = files_of(reference)
+    lines = replies.splitlines(keepends=True)
+    # The polyhedra: 2 (analyse), 6 (octahedra); then "x" would answer the pause.
+    cut = len(lines) - 2
+    assert lines[cut] == b"x\n", lines[cut:]
+    for what, sig in (("SIGINT at the pause", signal.SIGINT),
+                      ("console pipe closed at the pause", signal.SIGPIPE)):
+        work = new_folder(tmp, what.replace(" ", "_"), zarn_file)
+        proc = subprocess.Popen([zarn], cwd=work, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL)
+        proc.stdin.write(b"".join(lines[:cut]))
+        proc.stdin.flush()
+        seen = read_until(proc, PAUSE)
+        checks.check(seen.endswith(PAUSE), what, "the run did not wait at the pause")
+        if sig == signal.SIGINT:
+            proc.send_signal(sig)
+        else:
+            # On to the next page; its pause writes to the closed pipe.
+            proc.stdout.close()
+            proc.stdin.write(b"\n")
+            proc.stdin.flush()
+        status = ended(proc)
+        checks.check(status == -sig, what, "status %r, not killed by %s" % (status, sig.name))
+        left = files_of(work)
+        checks.check("nacl.PAN1" not in left, what, "nacl.PAN1 was left")
+        for name, data in left.items():
+            if name != "nacl.RDF":
+                checks.check(data == complete.get(name), what, "%s is not as a complete run's" % name)
+        checks.check(set(left) <= set(complete), what,
+                     "files left beside the outputs: %s" % sorted(set(left) - set(complete)))
+
+
+def while_coords_written(zarn, tmp, zarn_file, checks):
+    for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        what = "%s while nacl.coords is written" % sig.name
+        caught = False
+        for attempt in range(ATTEMPTS):
+            work = new_folder(tmp, "coords_%s_%d" % (sig.name, attempt), zarn_file)
+            with open(os.path.join(work, "nacl.coords"), "wb") as f:
+                f.write(OLD_COORDS)
+            proc = subprocess.Popen([zarn], cwd=work, stdin=subprocess.PIPE,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            proc.stdin.write(COORDS_REPLIES)
+            proc.stdin.close()
+            deadline = time.monotonic() + TIMEOUT
+            while proc.poll() is None and time.monotonic() < deadline:
+                if any(n.startswith("nacl.coords.") for n in os.listdir(work)):
+                    proc.send_signal(sig)
+                    caught = True
+                    break
+            status = ended(proc)
+            if not caught:
+                continue
+            checks.check(status == -sig, what, "status %r, not killed by %s" % (status, sig.name))
+            left = files_of(work)
+            checks.check(set(left) <= {"nacl.zarn", "nacl.coords", "zarn.tmp"}, what,
+                         "files left: %s" % sorted(left))
+            coords = left.get("nacl.coords", b"")
+            checks.check(coords == OLD_COORDS or coords.count(b"\n") == 157464 + 3, what,
+                         "nacl.coords is neither the old file nor a complete one")
+            break
+        checks.check(caught, what, "the run never wrote nacl.coords long enough to be signalled")
+
+
+def main():
+    zarn, case = sys.argv[1:3]
+    with open(os.path.join(case, "nacl.zarn"), "rb") as f:
+        zarn_file = f.read()
+    with open(os.path.join(case, "replies_rdf"), "rb") as f:
+        replies = f.read()
+    checks = Checks()
+    with tempfile.TemporaryDirectory(prefix="kz_signal_") as tmp:
+        at_the_pause(zarn, tmp, zarn_file, replies, checks)
+        while_coords_written(zarn, tmp, zarn_file, checks)
+    for f in checks.failures:
+        print("FAIL " + f)
+    failed = {f.split(":")[0] for f in checks.failures}
+    print("%d passed, %d failed" % (len(checks.names - failed), len(failed)))
+    return 1 if checks.failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
