@@ -15,9 +15,9 @@ struct ModelAtoms {
 
   int f() const { return 2 * layers + 1; }
   int cells() const { return f() * f() * f(); }
-  // The number of model atoms (natmod).
+  // The number of model atoms.
   int count() const { return static_cast<int>(pos.size()); }
-  // The atoms of one cell (natoms).
+  // The atoms of one cell.
   int atoms_per_cell() const { return count() / cells(); }
   // The index of the central cell.
   int origin_cell() const { return cells() / 2 + 1; }

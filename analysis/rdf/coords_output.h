@@ -10,8 +10,8 @@ namespace kz {
 
 // Writes the model coordinates to base name + ".coords", headed by the structure file's
 // full name and title; with weighting a note that the weights are not written. A file
-// that cannot be created is reported and not written; one whose writing fails ends the
-// run (RunTimeError).
+// that cannot be created, or whose writing fails, is reported (open_new_file,
+// close_new_file), keeps what it held, and the run goes on.
 void write_coords(Console& con, const RunNames& names, const StructureFile& file,
                   const DerivedCell& cell, const ModelAtoms& model);
 

@@ -4,8 +4,8 @@
 namespace kz {
 
 // The seven calls of the library that writes intermediate files, with its argument lists:
-// each naming text with its length, values by reference. Results are codes that the
-// program does not examine.
+// each naming text with its length, values by reference. Each returns 0 when it
+// succeeded; the .RDF writer examines every code and keeps the file only when all were 0.
 class QuarnLibrary {
  public:
   virtual ~QuarnLibrary() = default;

@@ -5,18 +5,17 @@
 
 namespace kz {
 
-// Settings of the distribution functions (rdf_settings).
+// Settings of the distribution functions.
 struct RdfSettings {
   float rmax = 10.0f;   // Angstrom
   float dr = 0.01f;     // bin width, Angstrom
   float rmin = 0.01f;   // minimum acceptable distance, Angstrom
-  int npoints = 0;      // NINT(rmax/dr)
+  int npoints = 0;      // rmax/dr to the nearest integer
   int norm_option = 1;  // 1 area, 2 height
   int total_answer = 2; // 1 computed, 2 not computed
 };
 
-// Pair histograms of every ordered pair of types (partial_histogram), bins 0..npoints (bin
-// npoints stays 0).
+// Pair histograms of every ordered pair of types, bins 0..npoints (bin npoints stays 0).
 struct PairHistograms {
   int ntypes = 0;
   int npoints = 0;
