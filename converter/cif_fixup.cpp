@@ -3,8 +3,7 @@
 
 #include <algorithm>
 #include <sstream>
-#include <utility>
-#include <vector>
+#include <string_view>
 
 #include "Model/file_utils.h"
 #include "Model/fixed_text.h"
@@ -24,25 +23,30 @@ namespace {
 // record buffer that the inquiry was first written with).
 constexpr int kLongRecord = 200000;
 
-std::vector<std::string> records_or_fail(std::ostream& out, const std::string& name) {
-  std::vector<std::string> records;
+CifRecords records_or_fail(std::ostream& out, const std::string& name) {
+  CifRecords records;
   if (!read_records(out, name, records)) throw RunTimeError("cannot open file \"" + name + "\"");
   return records;
 }
 
-int longest(const std::vector<std::string>& records) {
-  std::size_t n = 0;
-  for (const std::string& r : records) n = std::max(n, r.size());
-  return static_cast<int>(n);
+// The record count and the longest record's length, the records not kept.
+void measure_or_fail(std::ostream& out, const std::string& name, int& nrec, int& maxlen) {
+  std::size_t count = 0;
+  std::size_t longest = 0;
+  if (!measure_records(out, name, count, longest)) {
+    throw RunTimeError("cannot open file \"" + name + "\"");
+  }
+  nrec = static_cast<int>(count);
+  maxlen = static_cast<int>(longest);
 }
 
 }  // namespace
 
 void modpcfile(Console& con, const std::string& name, int& nlen, int print_level) {
-  const std::vector<std::string> records = records_or_fail(con.out, name);
-  const int maxlen = longest(records);
+  int nrec = 0;
+  int maxlen = 0;
+  measure_or_fail(con.out, name, nrec, maxlen);
   if (print_level != 0) pr_int(con.out, "modpcfile: Maximum record length of file = ", maxlen);
-  const int nrec = static_cast<int>(records.size());
   pr_int(con.out, "modpcfile: Number of records in input file = ", nrec);
 
   const std::size_t semicolon = name.find(';');
@@ -61,35 +65,34 @@ void modpcfile(Console& con, const std::string& name, int& nlen, int print_level
   // The measures above are those of the whole name's file. The fix-up rewrites the cut
   // name's file, so it takes that file's own measures: with another file's count and
   // length the rewrite would drop its later records and cut its longer ones.
-  const std::vector<std::string> cut_records = records_or_fail(con.out, used);
-  modpcfile2(con, used, longest(cut_records), print_level, static_cast<int>(cut_records.size()));
+  measure_or_fail(con.out, used, nrec, maxlen);
+  modpcfile2(con, used, maxlen, print_level, nrec);
 }
 
 void modpcfile2(Console& con, const std::string& name, int maxlen, int print_level, int nrec) {
-  std::vector<std::string> records = records_or_fail(con.out, name);
+  CifRecords records = records_or_fail(con.out, name);
   if (static_cast<int>(records.size()) < nrec) {
     throw RunTimeError("end of file while reading \"" + name + "\"");
   }
-  records.resize(static_cast<std::size_t>(std::max(nrec, 0)));
-  fix_up_records(con, name, std::move(records), maxlen, print_level);
+  records.truncate(static_cast<std::size_t>(std::max(nrec, 0)));
+  fix_up_records(con, name, records, maxlen, print_level);
 }
 
-void fix_up_records(Console& con, const std::string& name, std::vector<std::string> records,
+void fix_up_records(Console& con, const std::string& name, const CifRecords& records,
                     int maxlen, int print_level) {
   // Each record is seen through a buffer of maxlen characters: longer ones are cut,
   // shorter ones are blank filled (the fill is not stored; see the parts below).
   const std::size_t buffer = static_cast<std::size_t>(std::max(maxlen, 0));
-  for (std::string& r : records) {
-    if (r.size() > buffer) r.resize(buffer);
-  }
 
   int largest = 0;
   int total = 0;
-  for (const std::string& r : records) {
+  records.for_each([&](std::size_t, std::string_view r) {
+    r = r.substr(0, buffer);
     const int parts = 1 + static_cast<int>(std::count(r.begin(), r.end(), '\n'));
     largest = std::max(largest, parts);
     total += parts;
-  }
+    return true;
+  });
   if (buffer == 0 || largest < 2) {
     if (print_level != 0) write_free(con.out, "modpcfile2: No modification required");
     return;
@@ -111,7 +114,8 @@ void fix_up_records(Console& con, const std::string& name, std::vector<std::stri
 
   std::string content;
   std::ostringstream echo;
-  for (const std::string& r : records) {
+  records.for_each([&](std::size_t, std::string_view whole) {
+    const std::string r(whole.substr(0, buffer));
     std::size_t start = 0;
     while (true) {
       const std::size_t lf = r.find('\n', start);
@@ -129,7 +133,8 @@ void fix_up_records(Console& con, const std::string& name, std::vector<std::stri
       if (last) break;
       start = lf + 1;
     }
-  }
+    return true;
+  });
 
   // The file is replaced whole or not at all: the new records go to a staging file
   // that takes the file's place only once they are all on the disk. A file this user may
@@ -149,9 +154,7 @@ void fix_up_records(Console& con, const std::string& name, std::vector<std::stri
 
 void inqfilerec(std::ostream& out, const std::string& name, int print_level, int& nrec,
                 int& maxlen) {
-  const std::vector<std::string> records = records_or_fail(out, name);
-  nrec = static_cast<int>(records.size());
-  maxlen = longest(records);
+  measure_or_fail(out, name, nrec, maxlen);
   if (print_level != 0) {
     pr_int(out, "inqfilerec: Number of records in file = ", nrec);
     pr_int(out, "inqfilerec: Maximum record length = ", maxlen);

@@ -2,9 +2,9 @@
 #pragma once
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include "Model/console.h"
+#include "converter/cif_records.h"
 
 namespace kz {
 
@@ -26,7 +26,7 @@ void modpcfile2(Console& con, const std::string& name, int maxlen, int print_lev
 // shorter). Records that need no change leave the file unwritten. A rewrite that cannot be
 // completed, or of a file that this user may not open for writing, reports why, leaves the
 // file as it was and stops the run (status 1).
-void fix_up_records(Console& con, const std::string& name, std::vector<std::string> records,
+void fix_up_records(Console& con, const std::string& name, const CifRecords& records,
                     int maxlen, int print_level);
 
 // Counts the records of the file `name` and finds the length of its longest record.

@@ -21,9 +21,18 @@ void getrealfromstr(const std::string& text, float& value, std::string& message,
   message = fixed("Error in subroutine getrealfromstr, at string: " + text, 80);
 }
 
-int nsubstring(const std::string& text, const std::string& sub) {
-  const std::string t = trim_right(text);
-  const std::string s = trim_right(sub);
+namespace {
+
+std::string_view without_trailing_blanks(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+int nsubstring(std::string_view text, std::string_view sub) {
+  const std::string_view t = without_trailing_blanks(text);
+  const std::string_view s = without_trailing_blanks(sub);
   if (s.size() > t.size()) return 0;
   for (std::size_t i = 0; i + s.size() <= t.size(); ++i) {
     bool same = true;
@@ -39,7 +48,7 @@ int nsubstring(const std::string& text, const std::string& sub) {
   return 0;
 }
 
-bool findrealinrec(const std::string& record, const std::string& tag, float& value) {
+bool findrealinrec(const std::string& record, std::string_view tag, float& value) {
   if (record.compare(0, tag.size(), tag) != 0) return false;
   const std::size_t bracket = record.find('(');
   const std::size_t end = bracket == std::string::npos ? record.size() : bracket;

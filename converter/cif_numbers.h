@@ -1,6 +1,7 @@
 // Small readers of the CIF parser: numbers with e.s.d.s, case-blind search, cell values.
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace kz {
 
@@ -12,11 +13,11 @@ void getrealfromstr(const std::string& text, float& value, std::string& message,
 
 // First column (1-based) at which `sub` occurs in `text`, both without trailing blanks,
 // letters compared regardless of case; 0 when it does not occur.
-int nsubstring(const std::string& text, const std::string& sub);
+int nsubstring(std::string_view text, std::string_view sub);
 
 // True when `record` begins with `tag` exactly (column 1, same case). Then the real after
 // the tag, up to the record's first "(", is read into `value`; a value that cannot be read
 // ends the run (RunTimeError).
-bool findrealinrec(const std::string& record, const std::string& tag, float& value);
+bool findrealinrec(const std::string& record, std::string_view tag, float& value);
 
 }  // namespace kz

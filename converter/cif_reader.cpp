@@ -2,6 +2,7 @@
 #include "converter/cif_reader.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "Model/fixed_text.h"
 #include "Model/fortran_format.h"
@@ -18,12 +19,13 @@ namespace kz {
 
 namespace {
 
-// The words of one record, as count_word finds them.
+// One record and its words, as count_word finds them.
 class Words {
  public:
-  explicit Words(const std::string& record) : record_(record) {
+  explicit Words(std::string_view record) : record_(record) {
     n_ = count_word(record_, starts_);
   }
+  const std::string& record() const { return record_; }
   int count() const { return n_; }
   int start(int w) const { return starts_[static_cast<std::size_t>(w - 1)]; }
   // The field of word w: from its start to the column before the next word's start, so
@@ -36,7 +38,7 @@ class Words {
   char first_char() const { return n_ > 0 ? col(record_, start(1)) : ' '; }
 
  private:
-  const std::string& record_;
+  std::string record_;
   int n_ = 0;
   std::vector<int> starts_;
 };
@@ -97,39 +99,44 @@ Loop loop_of(int key, const std::vector<int>& loop_table) {
 
 // Column of each tag in a loop's block: the position of the (last) record holding it
 // after the "loop_" record, counting every record of the block; 0 when absent.
-std::vector<int> columns_of(const Loop& loop, const std::vector<std::string>& records,
+std::vector<int> columns_of(const Loop& loop, const CifRecords& records,
                             const std::vector<std::string>& tags) {
   std::vector<int> column(tags.size(), 0);
-  for (int r = loop.first; r <= loop.last; ++r) {
-    for (std::size_t t = 0; t < tags.size(); ++t) {
-      if (nsubstring(records[static_cast<std::size_t>(r - 1)], tags[t]) > 0) {
-        column[t] = r - loop.first + 1;
-      }
-    }
-  }
+  if (loop.first > loop.last) return column;
+  records.for_each(static_cast<std::size_t>(loop.first), static_cast<std::size_t>(loop.last),
+                   [&](std::size_t r, std::string_view record) {
+                     for (std::size_t t = 0; t < tags.size(); ++t) {
+                       if (nsubstring(record, tags[t]) > 0) {
+                         column[t] = static_cast<int>(r) - loop.first + 1;
+                       }
+                     }
+                     return true;
+                   });
   return column;
 }
 
-// Calls row(record number, words) for every data row of a loop's block: records of a
-// text field (between records whose first word begins with ';'), records whose first
-// word begins with '_' or '#' and blank records are not rows.
+// Calls row(words) for every data row of a loop's block: records of a text field
+// (between records whose first word begins with ';'), records whose first word begins
+// with '_' or '#' and blank records are not rows.
 template <class Row>
-void for_each_row(const Loop& loop, const std::vector<std::string>& records, Row row) {
+void for_each_row(const Loop& loop, const CifRecords& records, Row row) {
+  if (loop.first > loop.last) return;
   bool text_field = false;
-  for (int r = loop.first; r <= loop.last; ++r) {
-    const Words words(records[static_cast<std::size_t>(r - 1)]);
-    const char first = words.first_char();
-    if (text_field) {
-      if (first == ';') text_field = false;
-      continue;
-    }
-    if (first == ';') {
-      text_field = true;
-      continue;
-    }
-    if (words.count() == 0 || first == '_' || first == '#') continue;
-    if (!row(r, words)) return;
-  }
+  records.for_each(static_cast<std::size_t>(loop.first), static_cast<std::size_t>(loop.last),
+                   [&](std::size_t, std::string_view record) {
+                     const Words words(record);
+                     const char first = words.first_char();
+                     if (text_field) {
+                       if (first == ';') text_field = false;
+                       return true;
+                     }
+                     if (first == ';') {
+                       text_field = true;
+                       return true;
+                     }
+                     if (words.count() == 0 || first == '_' || first == '#') return true;
+                     return row(words);
+                   });
 }
 
 // One row of the anisotropic loop.
@@ -183,55 +190,54 @@ const char kAnisoKey[] = "_atom_site_aniso_label";
 // end reads as a blank), carriage returns turned into blanks. False, with status 4, when
 // the file holds fewer records than counted.
 bool read_counted_records(std::ostream& out, const std::string& name, int nrec, int maxlen,
-                          std::vector<std::string>& records, CifReadResult& result) {
+                          CifRecords& records, CifReadResult& result) {
   if (!read_records(out, name, records)) throw RunTimeError("cannot open file \"" + name + "\"");
   if (static_cast<int>(records.size()) < nrec) {
     // The record that cannot be read holds nothing yet: blanks.
     set_status(result, 4, "Error reading CIF file: " + std::string(static_cast<std::size_t>(std::max(maxlen, 0)), ' '));
     return false;
   }
-  records.resize(static_cast<std::size_t>(nrec));
-  for (std::string& r : records) std::replace(r.begin(), r.end(), '\r', ' ');
+  records.truncate(static_cast<std::size_t>(nrec));
+  records.replace('\r', ' ');
   return true;
 }
 
 // Print level 2: each record shown as held at the longest record's length, in A70: a
 // field shorter than 70 is right-justified, a longer one shows its first 70 characters,
 // so no more than 70 characters of the padded record are ever needed.
-void echo_records(std::ostream& out, const std::vector<std::string>& records, int maxlen) {
+void echo_records(std::ostream& out, const CifRecords& records, int maxlen) {
   const std::size_t shown = static_cast<std::size_t>(std::min(std::max(maxlen, 0), 70));
-  for (std::size_t r = 0; r < records.size(); ++r) {
-    out << fmt_x(1) << fmt_i0(static_cast<int>(r) + 1) << fmt_x(1)
-        << fmt_a(fixed(records[r], shown), 70) << "\n";
-  }
+  records.for_each([&](std::size_t r, std::string_view record) {
+    out << fmt_x(1) << fmt_i0(static_cast<int>(r)) << fmt_x(1)
+        << fmt_a(fixed(std::string(record.substr(0, shown)), shown), 70) << "\n";
+    return true;
+  });
 }
 
 // The single values: the cell, the space-group number and symbol; a later record
 // overwrites an earlier one. False, with status 5 or 6, when the number or the symbol
 // cannot be read.
-bool read_single_values(const std::vector<std::string>& records, ConverterRun& run,
+bool read_single_values(const CifRecords& records, ConverterRun& run,
                         CifReadResult& result) {
   const std::pair<const char*, float*> cell_tags[] = {
       {"_cell_length_a", &run.cell.a},     {"_cell_length_b", &run.cell.b},
       {"_cell_length_c", &run.cell.c},     {"_cell_angle_alpha", &run.cell.alpha},
       {"_cell_angle_beta", &run.cell.beta}, {"_cell_angle_gamma", &run.cell.gamma}};
-  for (const std::string& record : records) {
-    bool found = false;
+  bool good = true;
+  records.for_each([&](std::size_t, std::string_view text) {
+    const std::string record(text);
     for (const auto& tag : cell_tags) {
-      if (findrealinrec(record, tag.first, *tag.second)) {
-        found = true;
-        break;
-      }
+      if (findrealinrec(record, tag.first, *tag.second)) return true;
     }
-    if (found) continue;
     if (nsubstring(record, "_symmetry_Int_Tables_number") > 0) {
       // The number follows the 27-character tag from column 28 on.
       if (!read_int_checked(cols(record, 28, std::max(28, static_cast<int>(record.size()))),
                             run.sg_number)) {
         set_status(result, 5, "Error reading space group number");
+        good = false;
         return false;
       }
-      continue;
+      return true;
     }
     if (nsubstring(record, "_symmetry_space_group_name_H-M") > 0) {
       bool quoted = false;
@@ -246,11 +252,13 @@ bool read_single_values(const std::vector<std::string>& records, ConverterRun& r
       }
       if (!quoted) {
         set_status(result, 6, "Error reading space group name");
+        good = false;
         return false;
       }
     }
-  }
-  return true;
+    return true;
+  });
+  return good;
 }
 
 // Where the loops are: the record numbers of the "loop_" records, with the end mark
@@ -263,18 +271,14 @@ struct LoopKeys {
 
 // Finds the "loop_" records and the key records. Where a key tag occurs more than once
 // (several data blocks) the last one counts, as for the single values.
-LoopKeys find_loops_and_keys(const std::vector<std::string>& records) {
+LoopKeys find_loops_and_keys(const CifRecords& records) {
   const int nrec = static_cast<int>(records.size());
-  const auto rec = [&records](int r) -> const std::string& {
-    return records[static_cast<std::size_t>(r - 1)];
-  };
   LoopKeys keys;
-  int r = 1;
-  while (true) {
-    while (r <= nrec && Words(rec(r)).count() == 0) ++r;
-    if (r > nrec) break;
-    const Words words(rec(r));
-    if (nsubstring(rec(r), "loop_") > 0) {
+  records.for_each([&](std::size_t number, std::string_view record) {
+    const int r = static_cast<int>(number);
+    const Words words(record);
+    if (words.count() == 0) return true;
+    if (nsubstring(words.record(), "loop_") > 0) {
       keys.loop_table.push_back(r);
     } else {
       const std::string first = trim_right(words.field(1));
@@ -283,9 +287,8 @@ LoopKeys find_loops_and_keys(const std::vector<std::string>& records) {
       if (first == kAnisoKey) keys.aniso_key = r;
     }
     // The last record is examined only when the one before it is blank.
-    if (r >= nrec - 1) break;
-    ++r;
-  }
+    return r < nrec - 1;
+  });
   keys.nloops = static_cast<int>(keys.loop_table.size());
   keys.loop_table.push_back(nrec + 1);
   return keys;
@@ -305,7 +308,7 @@ void report_keys(std::ostream& out, const LoopKeys& keys) {
 // The atom-site loop: one unique atom per row, into run.unique_atoms. More rows than
 // `capacity` stop the run. A label, multiplicity or Wyckoff code that cannot be read
 // sets status 7, 8 or 10 and ends the loop; an unreadable number leaves its value.
-void read_atom_site_loop(std::ostream& out, const std::vector<std::string>& records,
+void read_atom_site_loop(std::ostream& out, const CifRecords& records,
                          const LoopKeys& keys, int print_level, int capacity, ConverterRun& run,
                          CifReadResult& result) {
   const Loop atom_loop = loop_of(keys.atom_key, keys.loop_table);
@@ -316,7 +319,7 @@ void read_atom_site_loop(std::ostream& out, const std::vector<std::string>& reco
       {"_atom_site_label", "_atom_site_symmetry_multiplicity", "_atom_site_Wyckoff_symbol",
        "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z",
        "_atom_site_B_iso_or_equiv", "_atom_site_occupancy"});
-  for_each_row(atom_loop, records, [&](int, const Words& words) {
+  for_each_row(atom_loop, records, [&](const Words& words) {
     if (static_cast<int>(run.unique_atoms.size()) >= capacity) {
       write_free(out, "** ERROR : more atom sites in the CIF file than the converter holds: ",
                  fmt_i0(capacity));
@@ -360,7 +363,7 @@ void read_atom_site_loop(std::ostream& out, const std::vector<std::string>& reco
 // and each atom given the U values of the first row with its element and serial number.
 // False, with status 9, when a label cannot be read; otherwise a row count that differs
 // from the atoms' or an atom without a row gives a warning status (-2, -3, -1).
-bool read_aniso_loop(std::ostream& out, const std::vector<std::string>& records,
+bool read_aniso_loop(std::ostream& out, const CifRecords& records,
                      const LoopKeys& keys, int print_level, int capacity, ConverterRun& run,
                      CifReadResult& result, int& aniso_rows) {
   const Loop aniso_loop = loop_of(keys.aniso_key, keys.loop_table);
@@ -374,7 +377,7 @@ bool read_aniso_loop(std::ostream& out, const std::vector<std::string>& records,
        "_atom_site_aniso_U_23"});
   std::vector<AnisoRow> rows;
   bool failed = false;
-  for_each_row(aniso_loop, records, [&](int, const Words& words) {
+  for_each_row(aniso_loop, records, [&](const Words& words) {
     ++aniso_rows;
     // Rows beyond the atom table's capacity are counted, not stored.
     AnisoRow spare;
@@ -420,7 +423,7 @@ bool read_aniso_loop(std::ostream& out, const std::vector<std::string>& records,
 
 // The symmetry-operator loop: every row counted, the first kMaxSymops kept as three
 // 5-character upper-case texts (blanks when the row has too few words).
-void read_symop_loop(std::ostream& out, const std::vector<std::string>& records,
+void read_symop_loop(std::ostream& out, const CifRecords& records,
                      const LoopKeys& keys, int print_level, CifReadResult& result) {
   result.symops_found = true;
   const Loop symop_loop = loop_of(keys.symop_key, keys.loop_table);
@@ -429,14 +432,14 @@ void read_symop_loop(std::ostream& out, const std::vector<std::string>& records,
   }
   const int c = columns_of(symop_loop, records, {kSymopKey})[0];
   result.nsymops = 0;
-  for_each_row(symop_loop, records, [&](int row_record, const Words& words) {
+  for_each_row(symop_loop, records, [&](const Words& words) {
     ++result.nsymops;
     std::array<std::string, 3> parts = {std::string(5, ' '), std::string(5, ' '),
                                         std::string(5, ' ')};
     if (words.count() < c + 2) {
       write_free(out, "Problem reading atom position operators");
     } else {
-      const std::string& record = records[static_cast<std::size_t>(row_record - 1)];
+      const std::string& record = words.record();
       int p1 = words.start(c);
       if (col(record, p1) == '\'') ++p1;
       int p = words.start(c + 3);  // start of word c+3, or the end mark after word c+2
@@ -465,7 +468,7 @@ CifReadResult readcif2(Console& con, const std::string& name, int print_level, i
   run.isofound = false;
   run.anisofound = false;
 
-  std::vector<std::string> records;
+  CifRecords records;
   if (!read_counted_records(out, name, std::max(nrec, 0), maxlen, records, result)) return result;
   if (print_level == 2) echo_records(out, records, maxlen);
   if (!read_single_values(records, run, result)) return result;

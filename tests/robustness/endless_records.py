@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Inputs without an end: a console or an input file that never ends its line, and input
-files that never end.
+files that never end; and a large CIF file.
 
 Usage: endless_records.py KADRO ZARN SOURCE_DIR ADDRESS_SPACE_MIB
 
@@ -14,7 +14,9 @@ A remembered-input file only offers defaults: one that is a device is not read, 
 run goes on to its first question (where the empty console ends it, status 2). The runs
 have an address-space limit of ADDRESS_SPACE_MIB (0: none, for a build whose sanitizer
 reserves more address space than that), and the peak resident memory of every run must
-stay within PEAK_LIMIT_MIB (the longest record kept is 16 MiB).
+stay within PEAK_LIMIT_MIB (the longest record kept is 16 MiB). So must a run on a CIF file
+of 12 MB, rock salt followed by 6,000,000 comment records: its records are held compactly
+(a record held as a string of its own would cost some 40 bytes beyond its text).
 """
 import os
 import resource
@@ -81,11 +83,15 @@ def run(prog, folder, stdin, address_mib):
 def main():
     kadro, zarn, src, address_mib = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
     nacl_cif = os.path.join(src, "tests", "data", "cif", "nacl.cif")
+    kadro_dat = os.path.join(src, "examples", "kadro.dat")
+    with open(nacl_cif, "rb") as f:
+        large_cif = f.read() + b"#\n" * 6000000
 
-    # (what, program, files copied in, {name: device it is a link to}, console input,
-    #  expected status, expected end of stdout (None: the status's line on stderr)).
-    # The console inputs: kadro's file option (empty: 2), CIF option 2 and the name;
-    # for the ordering list, the setting and tolerance kept and the default list taken.
+    # (what, program, {name: file copied in, or its bytes}, {name: device it is a link
+    #  to}, console input, expected status, expected end of stdout (None: the status's
+    #  line on stderr)). The console inputs: kadro's file option (empty: 2), CIF option 2
+    # and the name; for the ordering list, the setting and tolerance kept and the default
+    # list taken; then the atoms' order, the options and the files' names kept.
     zero, random = "/dev/zero", "/dev/urandom"
     cases = [
         ("zarn, console", zarn, {}, {}, zero, 2, None),
@@ -98,15 +104,23 @@ def main():
          record_error("@TMP@/z.xref")),
         ("kadro, kadro.dat", kadro, {"nacl.cif": nacl_cif}, {"kadro.dat": zero},
          b"\n2\nnacl\n\n\n\n", 1, record_error("@TMP@/kadro.dat")),
+        ("kadro, CIF file of random records", kadro, {}, {"z.cif": random}, b"\n2\nz\n", 1,
+         file_error("z.cif")),
         ("kadro, .xref file of random records", kadro, {}, {"z.xref": random}, b"1\nz\n", 1,
          file_error("@TMP@/z.xref")),
+        ("kadro, large CIF file", kadro, {"big.cif": large_cif, "kadro.dat": kadro_dat}, {},
+         b"\n2\nbig\n\n\n1\n\n\n\n", 0, b" New file: @TMP@/big.urms\n"),
     ]
     failures = 0
     for what, prog, copies, links, stdin, want_status, want_end in cases:
         with tempfile.TemporaryDirectory(prefix="kz_endless_") as tmp:
             tmp = os.path.realpath(tmp)
-            for name, path in copies.items():
-                shutil.copy(path, os.path.join(tmp, name))
+            for name, source in copies.items():
+                if isinstance(source, bytes):
+                    with open(os.path.join(tmp, name), "wb") as f:
+                        f.write(source)
+                else:
+                    shutil.copy(source, os.path.join(tmp, name))
             for name, device in links.items():
                 os.symlink(device, os.path.join(tmp, name))
             status, out, err, peak = run(prog, tmp, stdin, address_mib)

@@ -12,6 +12,7 @@
 #include "Model/run_stop.h"
 #include "converter/cif_fixup.h"
 #include "converter/cif_records.h"
+#include "tests/unit/cif_records_of.h"
 #include "tests/unit/scratch_dir.h"
 #include "tests/unit/scripted_console.h"
 
@@ -21,10 +22,10 @@ namespace {
 using namespace std::string_literals;
 
 std::vector<std::string> records_of(const std::string& path) {
-  std::vector<std::string> r;
+  CifRecords r;
   std::ostringstream out;
   EXPECT_TRUE(read_records(out, path, r));
-  return r;
+  return texts_of(r);
 }
 
 // Runs modpcfile on `name` in `dir`; returns the console.
@@ -49,7 +50,7 @@ std::size_t entries(const ScratchDir& dir) {
 std::string fix_up_given(const ScratchDir& dir, const std::string& name,
                          const std::vector<std::string>& records, int maxlen, int print_level) {
   ScriptedConsole con;
-  fix_up_records(con, dir.file(name), records, maxlen, print_level);
+  fix_up_records(con, dir.file(name), cif_records_of(records), maxlen, print_level);
   return con.written();
 }
 
@@ -74,6 +75,55 @@ TEST(CifRecords, LineEnds) {
     dir.write("r.cif", row.bytes);
     EXPECT_EQ(records_of(dir.file("r.cif")), row.records);
   }
+}
+
+// The compact store gives back every record as it was given, whatever its length (the
+// length's bytes change at 128 and 16384 characters) and bytes, from wherever a walk
+// starts (a position is kept every 64 records) and after the records are cut.
+TEST(CifRecords, HeldRecordsComeBackWhole) {
+  std::vector<std::string> texts;
+  for (const std::size_t length : {0, 1, 127, 128, 129, 16383, 16384, 300000}) {
+    texts.push_back(std::string(length, 'x'));
+  }
+  texts.push_back("a\nb\rc\0d\x80\xff"s);
+  for (int i = 0; texts.size() < 200; ++i) {
+    texts.push_back(std::string(static_cast<std::size_t>(i % 5), static_cast<char>('a' + i % 26)));
+  }
+  const CifRecords records = cif_records_of(texts);
+  ASSERT_EQ(records.size(), texts.size());
+  EXPECT_EQ(texts_of(records), texts);
+
+  const std::pair<std::size_t, std::size_t> walks[] = {{1, 1}, {64, 66}, {65, 65}, {129, 200},
+                                                       {150, 400}, {0, 3}, {7, 6}};
+  for (const auto& [first, last] : walks) {
+    std::vector<std::string> seen;
+    std::size_t expected = std::max<std::size_t>(first, 1);
+    records.for_each(first, last, [&](std::size_t r, std::string_view text) {
+      EXPECT_EQ(r, expected++);
+      seen.emplace_back(text);
+      return true;
+    });
+    const std::size_t to = std::min(last, texts.size());
+    const std::size_t from = std::max<std::size_t>(first, 1);
+    const std::vector<std::string> wanted =
+        from > to ? std::vector<std::string>{}
+                  : std::vector<std::string>(texts.begin() + static_cast<long>(from - 1),
+                                             texts.begin() + static_cast<long>(to));
+    EXPECT_EQ(seen, wanted) << first << ".." << last;
+  }
+
+  for (const std::size_t keep : {0, 1, 64, 65, 129, 200, 201}) {
+    CifRecords cut = records;
+    cut.truncate(keep);
+    const std::size_t n = std::min(keep, texts.size());
+    EXPECT_EQ(texts_of(cut), std::vector<std::string>(texts.begin(), texts.begin() + n)) << keep;
+    cut.push_back("after");
+    EXPECT_EQ(texts_of(cut).back(), "after") << keep;
+  }
+
+  CifRecords blanked = cif_records_of({"a\rb\r", std::string(13, '\r'), "\r"});
+  blanked.replace('\r', ' ');
+  EXPECT_EQ(texts_of(blanked), (std::vector<std::string>{"a b ", std::string(13, ' '), " "}));
 }
 
 // Records end at line feeds, so no file's own records call for a rewrite: whatever its

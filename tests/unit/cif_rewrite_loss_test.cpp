@@ -24,6 +24,7 @@
 #include "converter/cif_fixup.h"
 #include "scratch_dir.h"
 #include "unprivileged_user.h"
+#include "tests/unit/cif_records_of.h"
 #include "tests/unit/scripted_console.h"
 
 // Fault injection. The converter's file calls resolve to these definitions in the test
@@ -165,7 +166,7 @@ int rewrite_in_child(const ScratchDir& dir, const Fault& fault, long size_limit 
     std::size_t maxlen = 0;
     for (const std::string& r : records) maxlen = std::max(maxlen, r.size());
     try {
-      fix_up_records(con, dir.file("p.cif"), records, static_cast<int>(maxlen), 0);
+      fix_up_records(con, dir.file("p.cif"), cif_records_of(records), static_cast<int>(maxlen), 0);
     } catch (const ProgramStop& stop) {
       // The stop must say why and that the file was kept.
       const std::string said = con.written();
