@@ -1,4 +1,4 @@
-// An output file that is written whole or not at all: staged beside its target, or created exclusively.
+// An output file that is written whole or not at all: staged beside its target and put in place when complete.
 #include "Model/output_file.h"
 
 #include <fcntl.h>
