@@ -29,6 +29,9 @@ import time
 TIME_LIMIT = 60  # seconds; a bounded read of /dev/zero takes well under one, of
                  # /dev/urandom a few
 PEAK_LIMIT_MIB = 256  # resident memory of one run: the longest record kept is 16 MiB
+# A sanitizer build keeps freed memory out of use (256 MiB by default) to catch a use after
+# the free; so much kept would hide what the run itself holds, so these runs keep 16 MiB.
+SANITIZER_QUARANTINE = "quarantine_size_mb=16"
 REPLY_LIMIT = 4 << 20
 RECORD_LIMIT = 16 << 20
 FILE_LIMIT = 256 << 20
@@ -52,6 +55,8 @@ def run(prog, folder, stdin, address_mib):
             size = address_mib << 20
             resource.setrlimit(resource.RLIMIT_AS, (size, size))
 
+    env = dict(os.environ)
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), SANITIZER_QUARANTINE]))
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
         if isinstance(stdin, bytes):
             source = tempfile.TemporaryFile()
@@ -61,7 +66,7 @@ def run(prog, folder, stdin, address_mib):
             source = open(stdin, "rb")
         with source:
             p = subprocess.Popen([prog], stdin=source, stdout=out, stderr=err, cwd=folder,
-                                 preexec_fn=limit)
+                                 preexec_fn=limit, env=env)
         # wait4 gives this run's own resource use, its peak resident memory among it.
         deadline = time.monotonic() + TIME_LIMIT
         while True:
