@@ -57,10 +57,26 @@ void CifRecords::replace(char from, char to) {
   });
 }
 
-bool read_records(std::ostream& out, const std::string& path, CifRecords& records) {
-  records = CifRecords();
+namespace {
+
+// Gives take(record) every record of the file at `path`, cut as read_records cuts them,
+// each kept whole: the parser looks at any of its columns. False when the file cannot be
+// opened.
+template <class Take>
+bool walk_records(std::ostream& out, const std::string& path, Take take) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
+  std::string record;
+  while (read_file_record(in, out, path, record, kMaxFileRecordLength, LineEnd::kKeepCr)) {
+    take(record);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool read_records(std::ostream& out, const std::string& path, CifRecords& records) {
+  records = CifRecords();
   // Room for the whole file at once: one byte of length for each line end, a few more
   // for a record of 128 characters or more, which is rare.
   std::error_code error;
@@ -69,26 +85,17 @@ bool read_records(std::ostream& out, const std::string& path, CifRecords& record
     records.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(size, kMaxInputFileLength)) +
                     16);
   }
-  // Every record is kept whole: the parser looks at any of its columns.
-  std::string record;
-  while (read_file_record(in, out, path, record, kMaxFileRecordLength, LineEnd::kKeepCr)) {
-    records.push_back(record);
-  }
-  return true;
+  return walk_records(out, path, [&](const std::string& record) { records.push_back(record); });
 }
 
 bool measure_records(std::ostream& out, const std::string& path, std::size_t& count,
                      std::size_t& longest) {
   count = 0;
   longest = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string record;
-  while (read_file_record(in, out, path, record, kMaxFileRecordLength, LineEnd::kKeepCr)) {
+  return walk_records(out, path, [&](const std::string& record) {
     ++count;
     longest = std::max(longest, record.size());
-  }
-  return true;
+  });
 }
 
 }  // namespace kz

@@ -23,6 +23,8 @@ import sys
 import tempfile
 import time
 
+from checks import Checks, files_of
+
 TIMEOUT = 60  # seconds for one run
 PAUSE = b" Press CR to continue (or other for continuous)"
 # 13 layers of cells around the origin cell (157,464 atoms), no distribution functions,
@@ -30,24 +32,6 @@ PAUSE = b" Press CR to continue (or other for continuous)"
 COORDS_REPLIES = b"nacl\n\n13\n2\n2\n1\n1\n1\n"
 OLD_COORDS = b"an earlier .coords file\n"
 ATTEMPTS = 5  # runs tried before the signal must have come while .coords was written
-
-
-class Checks:
-    def __init__(self):
-        self.failures = []
-        self.names = set()
-
-    def check(self, cond, where, what):
-        self.names.add(where)
-        if not cond:
-            self.failures.append("%s: %s" % (where, what))
-
-
-def files_of(folder):
-    """The folder's files, its own path in them (the .coords file's header) made "@"."""
-    path = os.path.realpath(folder).encode()
-    return {n: open(os.path.join(folder, n), "rb").read().replace(path, b"@")
-            for n in os.listdir(folder)}
 
 
 def new_folder(tmp, name, zarn_file):
@@ -158,11 +142,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="kz_signal_") as tmp:
         at_the_pause(zarn, tmp, zarn_file, replies, checks)
         while_coords_written(zarn, tmp, zarn_file, checks)
-    for f in checks.failures:
-        print("FAIL " + f)
-    failed = {f.split(":")[0] for f in checks.failures}
-    print("%d passed, %d failed" % (len(checks.names - failed), len(failed)))
-    return 1 if checks.failures else 0
+    return checks.report()
 
 
 if __name__ == "__main__":

@@ -36,6 +36,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "transcript"))
 from case_files import write_tree  # noqa: E402
+from checks import Checks, files_of, snapshot  # noqa: E402
 
 LIMIT = 300  # bytes: zarn.tmp fits, every analysis file of the runs is larger
 KADRO_LIMIT = 50  # bytes: smaller than kadro.tmp and every file the converter writes
@@ -80,17 +81,6 @@ def fifo_report(path):
     return OPEN_REPORT + b" I/O status (errno value, see errno(3)) = 22\n File = " + path + b"\n"
 
 
-def files_of(folder):
-    """The folder's files, its own path in them (a header's full name) made "@"."""
-    path = os.path.realpath(folder).encode()
-    return {n: data.replace(path, b"@") for n, data in snapshot(folder).items()}
-
-
-def snapshot(folder):
-    return {name: open(os.path.join(folder, name), "rb").read() for name in os.listdir(folder)
-            if os.path.isfile(os.path.join(folder, name))}
-
-
 def blocks(path):
     """The blocks of an .RDF file as {name: y bytes}, read in this process."""
     r = subprocess.run([sys.executable, "-c", READER, path], input=b"\n",
@@ -109,8 +99,9 @@ def setup_for(limit, as_nobody):
     return setup
 
 
-class Runs:
+class Runs(Checks):
     def __init__(self, zarn, kadro, case, src, tmp):
+        super().__init__()
         self.case, self.src, self.tmp = case, src, tmp
         # Copies of the programs that any user can run (for the runs without root rights).
         self.zarn = shutil.copy(zarn, os.path.join(tmp, "zarn"))
@@ -130,13 +121,6 @@ class Runs:
             f.write("leak:libhdf5\n")
         os.chmod(supp, 0o644)
         self.env["LSAN_OPTIONS"] = "suppressions=" + supp
-        self.failures = []
-        self.checks = set()
-
-    def check(self, cond, where, what):
-        self.checks.add(where)
-        if not cond:
-            self.failures.append("%s: %s" % (where, what))
 
     def folder(self, name, files):
         work = os.path.join(self.tmp, name)
@@ -410,11 +394,7 @@ def main():
         runs.interleaved()
         runs.fifos()
         runs.console_lost()
-    for f in runs.failures:
-        print("FAIL " + f)
-    failed = {f.split(":")[0] for f in runs.failures}
-    print("%d passed, %d failed" % (len(runs.checks - failed), len(failed)))
-    return 1 if runs.failures else 0
+    return runs.report()
 
 
 if __name__ == "__main__":
