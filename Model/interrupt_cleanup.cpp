@@ -13,7 +13,8 @@ namespace kz {
 
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+// Ctrl-C, a kill, a closed terminal, a console pipe closed, Ctrl-\ and a CPU-time soft limit.
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGXCPU};
 // Names held at once: a run writes at most a few outputs at a time.
 constexpr int kSlots = 32;
 
@@ -36,15 +37,23 @@ sigset_t handled_signals() {
   return set;
 }
 
-// Calls only what is async-signal-safe: unlink, raise and pthread_sigmask.
+// Calls only what is async-signal-safe: unlink, sigaction, raise and pthread_sigmask.
+// Every handled signal stays blocked on this thread while it runs (the action's mask),
+// and the handler stays installed until the names are gone: a second copy that arrives
+// meanwhile, even between the kernel taking the first and blocking the rest, then waits
+// instead of ending the process by its default action halfway through the unlinks.
 extern "C" void remove_and_end(int sig) {
   const int saved_errno = errno;
   for (Slot& slot : g_slots) {
     if (slot.state.load(std::memory_order_acquire) == kHeld) ::unlink(slot.path);
   }
-  // The action was reset to the default on entry (SA_RESETHAND). The signal raised again
-  // waits while the handler blocks it; unblocked, it is delivered at once and its default
-  // action ends the process.
+  // Now the default action, and the signal again: it waits while blocked here; unblocked,
+  // it is delivered at once and its default action ends the process (with a core dump
+  // for SIGQUIT and SIGXCPU, where the limits allow one).
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  ::sigaction(sig, &default_action, nullptr);
   sigset_t self;
   sigemptyset(&self);
   sigaddset(&self, sig);
@@ -62,7 +71,8 @@ void install_interrupt_cleanup() {
     struct sigaction action {};
     action.sa_handler = remove_and_end;
     action.sa_mask = handled_signals();  // one cleanup at a time
-    action.sa_flags = SA_RESETHAND;
+    // No SA_RESETHAND: the kernel would put the default action back as it takes the
+    // signal, before it blocks the mask, so a second copy could end the run in between.
     ::sigaction(sig, &action, nullptr);
   }
 }

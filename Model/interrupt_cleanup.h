@@ -6,11 +6,12 @@
 
 namespace kz {
 
-// Installs the handler of SIGINT, SIGTERM, SIGHUP and SIGPIPE (Ctrl-C, a kill, a closed
-// terminal, a console read by a pipe that closed): it removes every name held by a
-// RemovalOnSignal, then ends the process as the signal's default action would, so a
-// shell sees 128 + the signal's number. A signal that was ignored when the program
-// started stays ignored (a run started with nohup, say).
+// Installs the handler of SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT and SIGXCPU (Ctrl-C,
+// a kill, a closed terminal, a console read by a pipe that closed, Ctrl-\, a CPU-time
+// soft limit): it removes every name held by a RemovalOnSignal, then ends the process as
+// the signal's default action would, so a shell sees 128 + the signal's number. Copies
+// of these signals that come while it runs wait for it. A signal that was ignored when
+// the program started stays ignored (a run started with nohup, say).
 void install_interrupt_cleanup();
 
 // A name that the handler removes while it is held: the staging file of an output being
@@ -34,6 +35,8 @@ class RemovalOnSignal {
 
 // Defers the signals above on the calling thread while it lives, so that the creation of
 // a file and its holding (or its renaming and its release) are one step for the handler.
+// A thread started while it lives keeps them blocked for good: so workers leave them to
+// the thread that runs the dialogue and holds the names.
 class SignalsDeferred {
  public:
   SignalsDeferred();

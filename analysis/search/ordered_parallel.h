@@ -13,6 +13,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "Model/interrupt_cleanup.h"
+
 namespace kz {
 
 // Starts a thread running `body`; throws std::system_error or std::bad_alloc when the
@@ -85,8 +87,11 @@ class ChunkRelay {
   ~ChunkRelay() { end_workers(); }
 
   // Starts up to `threads` workers through `start` (std::thread when empty), as many as
-  // the system allows; returns how many started.
+  // the system allows; returns how many started. The workers start with the signals that
+  // end a run blocked, so those reach the calling thread alone: it holds the staging names,
+  // and a copy taken by a worker would not wait for a cleanup already under way there.
   int start_workers(int threads, const ThreadStarter& start) {
+    const SignalsDeferred blocked_in_workers;
     try {
       pool_.reserve(static_cast<std::size_t>(threads));
       for (int t = 0; t < threads; ++t) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -241,11 +242,12 @@ TEST(OutputFile, AStagingNameFitsBesideATargetOfTheLongestName) {
   }
 }
 
-// A signal that ends the run (Ctrl-C, a kill, a closed terminal, a console pipe closed)
-// removes every staging file, then ends the process as its default action would; the
-// targets keep what they held. A signal ignored when the program started stays ignored.
+// A signal that ends the run (Ctrl-C, a kill, a closed terminal, a console pipe closed,
+// Ctrl-\, a CPU-time limit) removes every staging file, then ends the process as its
+// default action would; the targets keep what they held. A signal ignored when the
+// program started stays ignored.
 TEST(OutputFile, ASignalThatEndsTheRunLeavesNoStagingFile) {
-  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGXCPU}) {
     for (const bool ignored : {false, true}) {
       SCOPED_TRACE(std::to_string(sig) + (ignored ? " ignored" : ""));
       ScratchDir dir;
@@ -254,6 +256,11 @@ TEST(OutputFile, ASignalThatEndsTheRunLeavesNoStagingFile) {
       const pid_t pid = ::fork();
       if (pid == 0) {
         ::alarm(kChildSeconds);
+        // No core file from SIGQUIT or SIGXCPU in the test's folder.
+        struct rlimit no_core {};
+        ::getrlimit(RLIMIT_CORE, &no_core);
+        no_core.rlim_cur = 0;
+        ::setrlimit(RLIMIT_CORE, &no_core);
         std::signal(sig, ignored ? SIG_IGN : SIG_DFL);
         install_interrupt_cleanup();
         OutputFile replaced, numbered, staged;

@@ -1,9 +1,13 @@
 // Chunks worked on threads are taken in item order; early stops, failures, threads that cannot
-// start, the memory the chunks hold, the thread count.
+// start, the memory the chunks hold, the signals the workers leave to the caller, the thread count.
 #include "analysis/search/ordered_parallel.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
 
+#include <atomic>
+#include <iterator>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -91,6 +95,35 @@ TEST(OrderedParallel, ThreadsThatCannotStart) {
     EXPECT_EQ(t.values, reference.values);
     EXPECT_EQ(t.chunks, reference.chunks);
   }
+}
+
+// The signals that end a run reach the calling thread alone, which holds the staging names
+// their handler removes: every worker has them blocked, and the caller's mask is as it was.
+TEST(OrderedParallel, WorkersLeaveTheEndingSignalsToTheCaller) {
+  const int ending[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGXCPU};
+  auto blocked = [&ending] {
+    sigset_t mask;
+    ::pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+    int count = 0;
+    for (const int sig : ending) count += sigismember(&mask, sig);
+    return count;
+  };
+  const int caller_blocked = blocked();
+  ASSERT_EQ(caller_blocked, 0);
+  const pthread_t caller = ::pthread_self();
+  std::atomic<int> on_workers{0};
+  std::atomic<int> unblocked{0};
+  ordered_parallel<Squares>(
+      1000, fixed_chunks(10), ChunkMemory(), 4,
+      [&](int, int, Squares&) {
+        if (::pthread_equal(::pthread_self(), caller)) return;
+        ++on_workers;
+        if (blocked() != static_cast<int>(std::size(ending))) ++unblocked;
+      },
+      [](int, int, Squares&) { return true; });
+  EXPECT_GT(on_workers.load(), 0);
+  EXPECT_EQ(unblocked.load(), 0);
+  EXPECT_EQ(blocked(), caller_blocked);
 }
 
 TEST(OrderedParallel, StopsWhenTakeDeclines) {
