@@ -1,5 +1,7 @@
-"""What the robustness scripts share: named checks with their report, and a folder's files."""
+"""What the robustness scripts share: named checks with their report, a folder's files and a
+run's console read up to a prompt."""
 import os
+import select
 
 
 class Checks:
@@ -34,3 +36,16 @@ def files_of(folder):
     """The folder's files, its own path in them (a header's full name) made "@"."""
     path = os.path.realpath(folder).encode()
     return {n: data.replace(path, b"@") for n, data in snapshot(folder).items()}
+
+
+def read_until(proc, marker, timeout):
+    """Reads the run's standard output until it ends with `marker`, or until it ends or is
+    silent for `timeout` seconds; returns what came."""
+    seen = b""
+    while not seen.endswith(marker):
+        ready, _, _ = select.select([proc.stdout], [], [], timeout)
+        chunk = os.read(proc.stdout.fileno(), 65536) if ready else b""
+        if not chunk:
+            break
+        seen += chunk
+    return seen

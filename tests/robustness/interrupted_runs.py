@@ -22,7 +22,6 @@ output, its polyhedral distortion with pauses.
 """
 import os
 import resource
-import select
 import shutil
 import signal
 import subprocess
@@ -30,7 +29,7 @@ import sys
 import tempfile
 import time
 
-from checks import Checks, files_of
+from checks import Checks, files_of, read_until
 
 TIMEOUT = 60  # seconds for one run
 PAUSE = b" Press CR to continue (or other for continuous)"
@@ -60,18 +59,6 @@ def new_folder(tmp, name, zarn_file):
     with open(os.path.join(work, "nacl.zarn"), "wb") as f:
         f.write(zarn_file)
     return work
-
-
-def read_until(proc, marker):
-    """Reads the run's standard output until it ends with `marker`; returns what came."""
-    seen = b""
-    while not seen.endswith(marker):
-        ready, _, _ = select.select([proc.stdout], [], [], TIMEOUT)
-        chunk = os.read(proc.stdout.fileno(), 65536) if ready else b""
-        if not chunk:
-            break
-        seen += chunk
-    return seen
 
 
 def ended(proc):
@@ -122,7 +109,7 @@ def at_the_pause(zarn, tmp, zarn_file, replies, checks):
                                 stderr=subprocess.DEVNULL)
         proc.stdin.write(b"".join(lines[:cut]))
         proc.stdin.flush()
-        seen = read_until(proc, PAUSE)
+        seen = read_until(proc, PAUSE, TIMEOUT)
         checks.check(seen.endswith(PAUSE), what, "the run did not wait at the pause")
         if sig == signal.SIGINT:
             proc.send_signal(sig)

@@ -28,7 +28,6 @@ bundled example (examples/nacl.cif and its ordering list).
 """
 import os
 import resource
-import select
 import shutil
 import subprocess
 import sys
@@ -36,7 +35,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "transcript"))
 from case_files import write_tree  # noqa: E402
-from checks import Checks, files_of, snapshot  # noqa: E402
+from checks import Checks, files_of, read_until, snapshot  # noqa: E402
 
 LIMIT = 300  # bytes: zarn.tmp fits, every analysis file of the runs is larger
 KADRO_LIMIT = 50  # bytes: smaller than kadro.tmp and every file the converter writes
@@ -283,13 +282,7 @@ class Runs(Checks):
         try:
             a.stdin.write(b"".join(lines[:cut]))
             a.stdin.flush()
-            seen = b""
-            while not seen.endswith(ORIGIN_QUESTION):
-                ready, _, _ = select.select([a.stdout], [], [], TIMEOUT)
-                chunk = os.read(a.stdout.fileno(), 65536) if ready else b""
-                if not chunk:
-                    break
-                seen += chunk
+            seen = read_until(a, ORIGIN_QUESTION, TIMEOUT)
             self.check(seen.endswith(ORIGIN_QUESTION), where, "run A did not wait at its question")
             b = self.run(self.zarn, work, b"".join(lines))
             rest, _ = a.communicate(b"".join(lines[cut:]), timeout=TIMEOUT)
